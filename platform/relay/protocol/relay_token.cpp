@@ -1,0 +1,105 @@
+#include "platform/relay/protocol/relay_token.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <array>
+#include <nlohmann/json.hpp>
+
+namespace relay::protocol {
+namespace {
+
+constexpr std::size_t kMaxTokenLength = 4096;
+
+std::string HmacSha256(std::string_view key, std::string_view data) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+  unsigned int outLength = 0;
+  const unsigned char* result = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+                                     reinterpret_cast<const unsigned char*>(data.data()),
+                                     data.size(), out.data(), &outLength);
+  if (result == nullptr) return {};
+  return std::string(reinterpret_cast<const char*>(out.data()), outLength);
+}
+
+}  // namespace
+
+std::string Base64UrlEncode(std::string_view bytes) {
+  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(bytes.data()),
+                                      static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(written));
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  for (char& c : out) {
+    if (c == '+') c = '-';
+    if (c == '/') c = '_';
+  }
+  return out;
+}
+
+std::optional<std::string> Base64UrlDecode(std::string_view text) {
+  if (text.size() % 4 == 1) return std::nullopt;
+  std::string standard(text);
+  for (char& c : standard) {
+    if (c == '-') {
+      c = '+';
+    } else if (c == '_') {
+      c = '/';
+    } else if (c == '+' || c == '/' || c == '=') {
+      return std::nullopt;  // only the url-safe alphabet, no padding
+    }
+  }
+  const std::size_t padding = (4 - standard.size() % 4) % 4;
+  standard.append(padding, '=');
+  std::string out(standard.size() / 4 * 3, '\0');
+  const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                      reinterpret_cast<const unsigned char*>(standard.data()),
+                                      static_cast<int>(standard.size()));
+  if (written < 0) return std::nullopt;
+  out.resize(static_cast<std::size_t>(written) - padding);
+  // Reject encodings with stray low bits so that each byte string has exactly one text form.
+  if (Base64UrlEncode(out) != text) return std::nullopt;
+  return out;
+}
+
+std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key) {
+  if (key.empty() || userId.empty()) return {};
+  const nlohmann::json claims = {{"sub", std::string(userId)}, {"exp", expiresUnix}};
+  const std::string payload = Base64UrlEncode(claims.dump());
+  const std::string signature = HmacSha256(key, payload);
+  if (signature.empty()) return {};
+  return payload + "." + Base64UrlEncode(signature);
+}
+
+std::optional<TokenClaims> VerifyToken(std::string_view token, std::string_view key,
+                                       std::int64_t nowUnix) {
+  if (key.empty() || token.empty() || token.size() > kMaxTokenLength) return std::nullopt;
+  const std::size_t dot = token.find('.');
+  if (dot == std::string_view::npos || token.find('.', dot + 1) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view payload = token.substr(0, dot);
+  const auto signature = Base64UrlDecode(token.substr(dot + 1));
+  if (!signature) return std::nullopt;
+  const std::string expected = HmacSha256(key, payload);
+  if (expected.empty() || signature->size() != expected.size() ||
+      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0) {
+    return std::nullopt;
+  }
+  const auto json = Base64UrlDecode(payload);
+  if (!json) return std::nullopt;
+  const nlohmann::json claims = nlohmann::json::parse(*json, nullptr, false);
+  if (claims.is_discarded() || !claims.is_object()) return std::nullopt;
+  const auto sub = claims.find("sub");
+  const auto exp = claims.find("exp");
+  if (sub == claims.end() || !sub->is_string() || exp == claims.end() ||
+      !exp->is_number_integer()) {
+    return std::nullopt;
+  }
+  TokenClaims result{sub->get<std::string>(), exp->get<std::int64_t>()};
+  if (result.userId.empty() || nowUnix >= result.expiresUnix) return std::nullopt;
+  return result;
+}
+
+}  // namespace relay::protocol

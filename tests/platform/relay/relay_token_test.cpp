@@ -1,0 +1,77 @@
+#include "platform/relay/protocol/relay_token.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace relay::protocol {
+namespace {
+
+constexpr std::string_view kKey = "test-signing-key";
+
+TEST(RelayToken, SignedTokenVerifiesWithSameKeyBeforeExpiry) {
+  const std::string token = SignToken("player-42", 1000, kKey);
+  ASSERT_FALSE(token.empty());
+  const auto claims = VerifyToken(token, kKey, 999);
+  ASSERT_TRUE(claims);
+  EXPECT_EQ(claims->userId, "player-42");
+  EXPECT_EQ(claims->expiresUnix, 1000);
+}
+
+TEST(RelayToken, RejectsExpiredWrongKeyAndTampering) {
+  const std::string token = SignToken("player-42", 1000, kKey);
+  EXPECT_FALSE(VerifyToken(token, kKey, 1000)) << "expired exactly at expiry";
+  EXPECT_FALSE(VerifyToken(token, "other-key", 10));
+  EXPECT_FALSE(VerifyToken(token, "", 10)) << "no key never verifies";
+
+  // A forged payload with the original signature.
+  const std::string forgedPayload = Base64UrlEncode(R"({"sub":"admin","exp":99999})");
+  const std::string signature = token.substr(token.find('.') + 1);
+  EXPECT_FALSE(VerifyToken(forgedPayload + "." + signature, kKey, 10));
+
+  // Every single-character change is rejected.
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    std::string changed = token;
+    changed[i] = changed[i] == 'A' ? 'B' : 'A';
+    if (changed == token) continue;
+    EXPECT_FALSE(VerifyToken(changed, kKey, 10)) << "position " << i;
+  }
+}
+
+TEST(RelayToken, RejectsMalformedText) {
+  const std::string token = SignToken("p", 1000, kKey);
+  for (const std::string& bad : {std::string(), std::string("."), std::string("abc"), token + ".x",
+                                 token + "=", "." + token, std::string(10000, 'a')}) {
+    EXPECT_FALSE(VerifyToken(bad, kKey, 10)) << bad;
+  }
+}
+
+TEST(RelayToken, SigningNeedsKeyAndUser) {
+  EXPECT_TRUE(SignToken("p", 10, "").empty());
+  EXPECT_TRUE(SignToken("", 10, kKey).empty());
+}
+
+TEST(RelayToken, UserIdsWithAnyCharactersRoundTrip) {
+  for (const std::string& user :
+       std::vector<std::string>{"a.b", "quote\"and\\slash", "ünï", "with space"}) {
+    const auto claims = VerifyToken(SignToken(user, 50, kKey), kKey, 1);
+    ASSERT_TRUE(claims) << user;
+    EXPECT_EQ(claims->userId, user);
+  }
+}
+
+TEST(Base64Url, RoundTripsAndRejectsNonCanonical) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"", "f", "fo", "foo", "foob", std::string("\xff\xfe\x00", 3)}) {
+    const std::string text = Base64UrlEncode(bytes);
+    EXPECT_EQ(text.find_first_of("+/="), std::string::npos);
+    EXPECT_EQ(Base64UrlDecode(text), bytes);
+  }
+  EXPECT_FALSE(Base64UrlDecode("Zh"));  // stray low bits ("Zg" is canonical for "f")
+  EXPECT_FALSE(Base64UrlDecode("Zg=="));
+  EXPECT_FALSE(Base64UrlDecode("Z"));
+  EXPECT_FALSE(Base64UrlDecode("Zg*a"));
+}
+
+}  // namespace
+}  // namespace relay::protocol
