@@ -8,8 +8,8 @@
 // empty one: subscriptions belong to the instance, not to copies made by Instantiate.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +35,9 @@ class Event {
   Event& operator=(Event&&) noexcept = default;
 
   // Adds a handler; the token removes it again.
-  EventToken Add(Handler handler) { return AddEntry(std::move(handler), RefBase(), nullptr, MethodBytes{}); }
+  EventToken Add(Handler handler) {
+    return AddEntry(std::move(handler), RefBase(), nullptr, MethodBytes{});
+  }
 
   // Adds a handler that lives as long as `owner` (usually the subscribing component).
   EventToken Add(const Object* owner, Handler handler) {
@@ -137,8 +139,10 @@ class Event {
     return next_token_;
   }
   List& Mutable() {
-    if (!list_) list_ = std::make_shared<List>();
-    else if (snapshot_depth_ > 0 || list_.use_count() > 1) list_ = std::make_shared<List>(*list_);
+    if (!list_)
+      list_ = std::make_shared<List>();
+    else if (snapshot_depth_ > 0 || list_.use_count() > 1)
+      list_ = std::make_shared<List>(*list_);
     return *list_;
   }
   void Detach(typename List::iterator it) {

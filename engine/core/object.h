@@ -25,7 +25,9 @@ class Object {
 
   // Queues destruction at the end of the frame, or after `delay` seconds of scaled time.
   static void Destroy(Object* object, float delay = 0.0f);
-  static void Destroy(const RefBase& object, float delay = 0.0f) { Destroy(object.GetObject(), delay); }
+  static void Destroy(const RefBase& object, float delay = 0.0f) {
+    Destroy(object.GetObject(), delay);
+  }
   // Removes the object now: callbacks run inside the call. Meant for tools and tests.
   static void DestroyImmediate(Object* object);
 

@@ -22,19 +22,21 @@ class RefBase {
   // The object, or nullptr once it is gone.
   Object* GetObject() const;
   explicit operator bool() const { return GetObject() != nullptr; }
-  bool IsNull() const { return world_ == nullptr; }
+  // True for a handle that never referred to an object (not for one whose object died).
+  bool IsNull() const { return world_id_ == 0; }
   void Reset() { *this = RefBase(); }
 
-  World* world() const { return world_; }
+  World* world() const;
+  std::uint32_t worldId() const { return world_id_; }
   std::uint32_t slot() const { return slot_; }
   std::uint32_t generation() const { return generation_; }
 
   friend bool operator==(const RefBase& a, const RefBase& b) {
-    return a.world_ == b.world_ && a.slot_ == b.slot_ && a.generation_ == b.generation_;
+    return a.world_id_ == b.world_id_ && a.slot_ == b.slot_ && a.generation_ == b.generation_;
   }
 
  protected:
-  World* world_ = nullptr;
+  std::uint32_t world_id_ = 0;  // worlds are found by id, so a handle outliving its world is safe
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
 };
@@ -80,8 +82,8 @@ Ref<To> RefCast(const Ref<From>& from) {
 
 struct RefHash {
   std::size_t operator()(const RefBase& r) const {
-    return std::hash<std::uint64_t>()((std::uint64_t(r.slot()) << 32) ^ r.generation()) ^
-           std::hash<const void*>()(r.world());
+    return std::hash<std::uint64_t>()((std::uint64_t(r.slot()) << 32) ^ r.generation() ^
+                                      (std::uint64_t(r.worldId()) << 48));
   }
 };
 

@@ -1,0 +1,96 @@
+#pragma once
+// One description of a component's serialised fields serves loading, saving and cloning.
+//
+// A component lists its fields once in `Fields(FieldVisitor&)`; a JSON reader fills them, a JSON
+// writer reads them, and Instantiate walks them to remap references into the clone.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Object;
+
+// Tells whether an object may be stored in a reference field of a given type.
+using RefTypeCheck = bool (*)(const Object*);
+template <class T>
+bool IsObjectOfType(const Object* o) {
+  return dynamic_cast<const T*>(o) != nullptr;
+}
+
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+
+  virtual void Field(std::string_view name, bool& value) = 0;
+  virtual void Field(std::string_view name, int& value) = 0;
+  virtual void Field(std::string_view name, std::int64_t& value) = 0;
+  virtual void Field(std::string_view name, float& value) = 0;
+  virtual void Field(std::string_view name, double& value) = 0;
+  virtual void Field(std::string_view name, std::string& value) = 0;
+  virtual void Field(std::string_view name, glm::vec2& value) = 0;
+  virtual void Field(std::string_view name, glm::vec3& value) = 0;
+  virtual void Field(std::string_view name, glm::vec4& value) = 0;
+  virtual void Field(std::string_view name, glm::quat& value) = 0;
+  virtual void RefField(std::string_view name, RefBase& ref, RefTypeCheck check) = 0;
+
+  // Lists: BeginList reads or writes the element count; elements are visited with an empty name.
+  virtual bool BeginList(std::string_view name, std::size_t& size) = 0;
+  virtual void EndList() = 0;
+  // Nested records (a struct with its own Fields).
+  virtual bool BeginObject(std::string_view name) = 0;
+  virtual void EndObject() = 0;
+
+  // True for visitors that write into the fields (loading); false for those that only read.
+  virtual bool IsLoading() const = 0;
+
+  template <class T>
+  void Field(std::string_view name, Ref<T>& ref) {
+    RefField(name, ref, &IsObjectOfType<T>);
+  }
+  template <class E>
+  requires std::is_enum_v<E>
+  void Field(std::string_view name, E& value) {
+    auto raw = static_cast<int>(value);
+    Field(name, raw);
+    value = static_cast<E>(raw);
+  }
+  template <class T>
+  void Field(std::string_view name, std::vector<T>& list) {
+    std::size_t size = list.size();
+    if (!BeginList(name, size)) return;
+    if (IsLoading()) list.resize(size);
+    for (auto& item : list) VisitElement(item);
+    EndList();
+  }
+  template <class S>
+  requires requires(S& s, FieldVisitor& v) { s.Fields(v); }
+  void Field(std::string_view name, S& record) {
+    if (!BeginObject(name)) return;
+    record.Fields(*this);
+    EndObject();
+  }
+
+ private:
+  template <class T>
+  void VisitElement(T& item) {
+    if constexpr (std::is_same_v<T, bool>) {
+      bool b = item;
+      Field({}, b);
+      item = b;
+    } else {
+      Field({}, item);
+    }
+  }
+};
+
+}  // namespace engine
