@@ -1,0 +1,64 @@
+#pragma once
+// An engine with its web request service, a local HTTP server and a scratch folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "engine/net/web_request.h"
+#include "engine/net/web_request_system.h"
+#include "engine/runtime/engine.h"
+#include "tests/engine/net/local_http_server.h"
+
+namespace net_test {
+
+class WebRequestTest : public ::testing::Test {
+ protected:
+  WebRequestTest() : scratch_(MakeScratch()), engine_(MakeDef(scratch_)) {}
+  ~WebRequestTest() override {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch_, ec);
+  }
+
+  engine::WebRequestSystem& net() { return engine_.Service<engine::WebRequestSystem>(); }
+
+  // Steps frames until `done` holds; bounded in frames and in wall-clock time. Between frames
+  // it yields briefly: the transfers run on the worker thread, not on engine time.
+  bool PumpUntil(const std::function<bool()>& done, int maxFrames = 20000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (int frame = 0; frame < maxFrames; ++frame) {
+      engine_.Step(1.0f / 60.0f);
+      if (done()) return true;
+      if (std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+  bool Run(engine::WebRequest& request) {
+    if (!request.isSent()) request.SendWebRequest();
+    return PumpUntil([&] { return request.isDone(); });
+  }
+
+  std::filesystem::path scratch_;
+  LocalHttpServer server_;
+  engine::Engine engine_;
+
+ private:
+  static std::filesystem::path MakeScratch() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("engine_net_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+  static engine::EngineDef MakeDef(const std::filesystem::path& scratch) {
+    engine::EngineDef def = engine::DefaultEngineDef();
+    def.persistentDataPath = (scratch / "data").string();
+    return def;
+  }
+};
+
+}  // namespace net_test
