@@ -50,6 +50,7 @@ World::World() {
   auto& table = WorldTable();
   WorldIds()[this] = static_cast<std::uint32_t>(table.size());
   table.push_back(this);
+  ComponentRegistry::Instance().Ensure<Transform>();
   persistent_scene_ = CreateScene("DontDestroyOnLoad");
   active_scene_ = CreateScene("Main");
   if (!CurrentWorld()) CurrentWorld() = this;
@@ -362,6 +363,19 @@ void World::DontDestroyOnLoad(GameObject* object) {
     return;
   }
   MoveToScene(object, persistent_scene_);
+}
+
+void World::AdoptAsRoot(GameObject* root, Scene* scene) {
+  if (!root || !root->asset_ || root->transform_->parent_) return;
+  struct Unasset {
+    static void Run(GameObject* go) {
+      go->asset_ = false;
+      for (Transform* c : go->transform_->children_) Run(c->gameObject());
+    }
+  };
+  Unasset::Run(root);
+  AddRoot(root, scene ? scene : active_scene_);
+  ParentChanged(root, false);
 }
 
 void World::MoveToScene(GameObject* root, Scene* scene) {

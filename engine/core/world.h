@@ -96,6 +96,8 @@ class World {
   void UnloadScene(Scene* scene);
   // Keeps a root object across scene loads and unloads.
   void DontDestroyOnLoad(GameObject* object);
+  // Turns a template tree built for a scene into live objects of that scene and activates it.
+  void AdoptAsRoot(GameObject* assetRoot, Scene* scene);
   void MoveToScene(GameObject* root, Scene* scene);
 
   // --- Searches (loaded scenes, depth-first, roots in order) ---

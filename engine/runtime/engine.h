@@ -23,7 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/world.h"
+#include "engine/routine/mono_behaviour.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/input.h"

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/runtime/engine.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+struct Host : engine::MonoBehaviour {};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  Log log_;
+  engine::Engine engine_{[] {
+    engine::EngineDef d;
+    d.persistentDataPath = ::testing::TempDir() + "/routine";
+    return d;
+  }()};
+  Host* host_ = engine::GameObject::Create("Host")->AddComponent<Host>();
+
+  void Frames(int n, float dt = 0.1f) {
+    for (int i = 0; i < n; ++i) engine_.Step(dt);
+  }
+};
+
+engine::Routine Waiter(Log& log, float seconds) {
+  log.push_back("begin");
+  co_await engine::WaitForSeconds{seconds};
+  log.push_back("after");
+}
+
+TEST_F(RoutineTest, RunsToFirstWaitInsideStartThenResumesOnScaledTime) {
+  host_->StartCoroutine(Waiter(log_, 1.0f));
+  EXPECT_EQ(log_, (Log{"begin"}));
+  Frames(9);  // 0.9 s
+  EXPECT_EQ(log_, (Log{"begin"}));
+  Frames(2);
+  EXPECT_EQ(log_, (Log{"begin", "after"}));
+}
+
+TEST_F(RoutineTest, ScaledWaitStretchesWithTimeScaleRealtimeDoesNot) {
+  engine::Time::SetTimeScale(0.5f);
+  host_->StartCoroutine(Waiter(log_, 1.0f));
+  auto real = [](Log& log) -> engine::Routine {
+    co_await engine::WaitForSecondsRealtime{1.0f};
+    log.push_back("real");
+  };
+  host_->StartCoroutine(real(log_));
+  Frames(11);  // 1.1 s unscaled, 0.55 s scaled
+  EXPECT_EQ(log_, (Log{"begin", "real"}));
+  Frames(10);
+  EXPECT_EQ(log_, (Log{"begin", "real", "after"}));
+}
+
+TEST_F(RoutineTest, ZeroWaitAndNextFrameTakeOneFrame) {
+  auto r = [](Log& log) -> engine::Routine {
+    co_await engine::WaitForSeconds{0.0f};
+    log.push_back("a");
+    co_await engine::NextFrame{};
+    log.push_back("b");
+  };
+  host_->StartCoroutine(r(log_));
+  EXPECT_TRUE(log_.empty());
+  Frames(1);
+  EXPECT_EQ(log_, (Log{"a"}));
+  Frames(1);
+  EXPECT_EQ(log_, (Log{"a", "b"}));
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
+  auto child = [](Log& log) -> engine::Routine {
+    log.push_back("child-begin");
+    co_await engine::NextFrame{};
+    log.push_back("child-end");
+  };
+  auto parent = [&](Log& log) -> engine::Routine {
+    log.push_back("parent-begin");
+    co_await child(log);
+    log.push_back("parent-end");
+  };
+  host_->StartCoroutine(parent(log_));
+  EXPECT_EQ(log_, (Log{"parent-begin", "child-begin"}));
+  Frames(1);
+  EXPECT_EQ(log_, (Log{"parent-begin", "child-begin", "child-end", "parent-end"}));
+  EXPECT_EQ(engine_.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, OwnershipDeactivationAndDestructionStopDisablingDoesNot) {
+  auto loop = [](int& n) -> engine::Routine {
+    for (;;) {
+      ++n;
+      co_await engine::NextFrame{};
+    }
+  };
+  int n = 0;
+  host_->StartCoroutine(loop(n));
+  host_->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(n, 3) << "disabling the component keeps its routines running";
+  host_->gameObject()->SetActive(false);
+  Frames(2);
+  EXPECT_EQ(n, 3);
+  host_->gameObject()->SetActive(true);
+  host_->SetEnabled(true);
+  int m = 0;
+  host_->StartCoroutine(loop(m));
+  engine::Object::Destroy(host_->gameObject());
+  Frames(3);
+  EXPECT_EQ(m, 2) << "runs on through the frame of the Destroy call, then stops";
+  EXPECT_EQ(engine_.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StopCoroutineAndRefusalOnInactiveObject) {
+  int n = 0;
+  auto loop = [](int& n) -> engine::Routine {
+    for (;;) {
+      ++n;
+      co_await engine::NextFrame{};
+    }
+  };
+  auto h = host_->StartCoroutine(loop(n));
+  Frames(1);
+  host_->StopCoroutine(h);
+  Frames(2);
+  EXPECT_EQ(n, 2);
+  engine::Debug::SetEcho(false);
+  auto* off = engine::GameObject::Create("Off");
+  auto* offHost = off->AddComponent<Host>();
+  off->SetActive(false);
+  EXPECT_FALSE(offHost->StartCoroutine(loop(n)));
+  engine::Debug::SetEcho(true);
+}
+
+TEST_F(RoutineTest, WaitUntilPollsOncePerFrameAndExceptionStopsOnlyThatRoutine) {
+  bool flag = false;
+  auto r = [](Log& log, bool& flag) -> engine::Routine {
+    co_await engine::WaitUntil{[&] { return flag; }};
+    log.push_back("flag");
+    throw std::runtime_error("boom");
+  };
+  engine::Debug::SetEcho(false);
+  host_->StartCoroutine(r(log_, flag));
+  Frames(3);
+  EXPECT_TRUE(log_.empty());
+  flag = true;
+  Frames(1);
+  EXPECT_EQ(log_, (Log{"flag"}));
+  EXPECT_EQ(engine_.routines().runningCount(), 0u);
+  engine::Debug::SetEcho(true);
+}
+
+TEST_F(RoutineTest, EndOfFrameRunsAfterLateUpdate) {
+  struct Late : engine::MonoBehaviour {
+    Log* log;
+    void LateUpdate() override { log->push_back("late"); }
+  };
+  auto* late = engine::GameObject::Create("L")->AddComponent<Late>();
+  late->log = &log_;
+  Frames(1);
+  log_.clear();
+  auto r = [](Log& log) -> engine::Routine {
+    co_await engine::WaitForEndOfFrame{};
+    log.push_back("eof");
+  };
+  host_->StartCoroutine(r(log_));
+  Frames(1);
+  EXPECT_EQ(log_, (Log{"late", "eof"}));
+}
+
+TEST_F(RoutineTest, HostRoutinesSurviveSceneUnload) {
+  auto r = [](Log& log) -> engine::Routine {
+    co_await engine::WaitForSeconds{0.5f};
+    log.push_back("host");
+  };
+  engine::HostRoutines::Start(r(log_));
+  engine_.world().UnloadScene(engine_.world().activeScene());
+  Frames(6);
+  EXPECT_EQ(log_, (Log{"host"}));
+}
+
+}  // namespace
