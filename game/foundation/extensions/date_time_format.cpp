@@ -5,6 +5,8 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -72,34 +74,67 @@ icu::DateFormat* PatternFormat(std::string_view format, const CultureInfo& cultu
   return slot.get();
 }
 
+icu::UnicodeString SkeletonPattern(const char* skeleton, const icu::Locale& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::DateTimePatternGenerator> generator(
+      icu::DateTimePatternGenerator::createInstance(locale, status));
+  if (U_FAILURE(status)) return {};
+  icu::UnicodeString pattern =
+      generator->getBestPattern(icu::UnicodeString::fromUTF8(skeleton), status);
+  return U_SUCCESS(status) ? pattern : icu::UnicodeString();
+}
+
+icu::UnicodeString StylePattern(icu::DateFormat* format) {
+  icu::UnicodeString pattern;
+  if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format)) simple->toPattern(pattern);
+  delete format;
+  return pattern;
+}
+
+// People type plain blanks where ICU's patterns hold no-break ones.
+icu::UnicodeString& PlainBlanks(icu::UnicodeString& text) {
+  return text.findAndReplace(icu::UnicodeString(u'\u202F'), icu::UnicodeString(u' '))
+      .findAndReplace(icu::UnicodeString(u'\u00A0'), icu::UnicodeString(u' '));
+}
+
 const std::vector<FormatPtr>& ParseFormats(const CultureInfo& culture) {
   thread_local std::map<std::string, std::vector<FormatPtr>> cache;
   auto [it, made] = cache.try_emplace(culture.Name());
   auto& list = it->second;
   if (!made) return list;
   const icu::Locale& locale = culture.Locale();
+  std::vector<icu::UnicodeString> patterns;
   for (const char* iso : {"yyyy-MM-dd'T'HH:mm:ss.SSS", "yyyy-MM-dd'T'HH:mm:ss",
                           "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd'T'HH:mm", "yyyy-MM-dd"}) {
-    list.push_back(FromPattern(icu::UnicodeString::fromUTF8(iso), locale));
+    patterns.push_back(icu::UnicodeString::fromUTF8(iso));
   }
   if (culture.IsInvariant()) {
     for (const char* p : {"MM/dd/yyyy HH:mm:ss", "MM/dd/yyyy HH:mm", "MM/dd/yyyy"}) {
-      list.push_back(FromPattern(icu::UnicodeString::fromUTF8(p), locale));
+      patterns.push_back(icu::UnicodeString::fromUTF8(p));
     }
   }
   for (const char* skeleton :
        {"yMdjms", "yMdjm", "yMd", "yMMMdjms", "yMMMdjm", "yMMMd", "yMMMMd", "yMdHms", "yMdHm"}) {
-    list.push_back(FromSkeleton(skeleton, locale));
+    patterns.push_back(SkeletonPattern(skeleton, locale));
+  }
+  // A date and a time joined by one blank, as typed.
+  for (const char* date : {"yMd", "yMMMd"}) {
+    for (const char* time : {"jms", "jm", "Hms", "Hm"}) {
+      patterns.push_back(SkeletonPattern(date, locale) + u' ' + SkeletonPattern(time, locale));
+    }
   }
   using Style = icu::DateFormat::EStyle;
   for (Style date : {icu::DateFormat::kShort, icu::DateFormat::kMedium, icu::DateFormat::kLong,
                      icu::DateFormat::kFull}) {
-    list.push_back(Prepare(icu::DateFormat::createDateInstance(date, locale)));
+    patterns.push_back(StylePattern(icu::DateFormat::createDateInstance(date, locale)));
     for (Style time : {icu::DateFormat::kShort, icu::DateFormat::kMedium}) {
-      list.push_back(Prepare(icu::DateFormat::createDateTimeInstance(date, time, locale)));
+      patterns.push_back(StylePattern(icu::DateFormat::createDateTimeInstance(date, time, locale)));
     }
   }
-  std::erase(list, nullptr);
+  for (auto& pattern : patterns) {
+    if (pattern.isEmpty()) continue;
+    if (auto format = FromPattern(PlainBlanks(pattern), locale)) list.push_back(std::move(format));
+  }
   return list;
 }
 
@@ -114,11 +149,15 @@ std::string ToUtf8(const icu::UnicodeString& text) {
 std::string DateTimeFormat::ToIcuPattern(std::string_view format) {
   std::string out;
   std::string literal;
+  // Letters are pattern fields in ICU, so literal text holding one is quoted.
   auto flushLiteral = [&] {
     if (literal.empty()) return;
-    out += '\'';
+    const bool quote = std::any_of(literal.begin(), literal.end(), [](char c) {
+      return std::isalpha(static_cast<unsigned char>(c)) || c == '\'';
+    });
+    if (quote) out += '\'';
     for (char c : literal) out += c == '\'' ? std::string("''") : std::string(1, c);
-    out += '\'';
+    if (quote) out += '\'';
     literal.clear();
   };
   for (std::size_t i = 0; i < format.size();) {
@@ -194,10 +233,11 @@ std::string DateTimeFormat::ToString(const DateTime& value, std::string_view for
 }
 
 std::optional<DateTime> DateTimeFormat::Parse(std::string_view text, const CultureInfo& culture) {
-  const icu::UnicodeString input =
+  icu::UnicodeString input =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
           .trim();
   if (input.isEmpty()) return std::nullopt;
+  PlainBlanks(input);
   for (const auto& format : ParseFormats(culture)) {
     icu::ParsePosition position(0);
     const UDate date = format->parse(input, position);
