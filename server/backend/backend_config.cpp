@@ -1,0 +1,115 @@
+#include "server/backend/backend_config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "server/backend/secure_random.h"
+
+namespace backend::server {
+
+BackendConfig DefaultBackendConfig() {
+  return BackendConfig{};
+}
+
+void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ConfigError(file.string() + ": cannot be read");
+  auto json = nlohmann::json::parse(in, nullptr, false);
+  if (!json.is_object()) throw ConfigError(file.string() + ": not a JSON object");
+  for (const auto& [key, value] : json.items()) {
+    auto text = [&](std::string& field) {
+      if (!value.is_string()) throw ConfigError(file.string() + ": " + key + " must be a text");
+      field = value.get<std::string>();
+    };
+    auto number = [&](auto& field) {
+      if (!value.is_number_integer())
+        throw ConfigError(file.string() + ": " + key + " must be an integer");
+      field = value.get<std::remove_reference_t<decltype(field)>>();
+    };
+    if (key == "dataDir")
+      text(config.dataDir);
+    else if (key == "databaseFile")
+      text(config.databaseFile);
+    else if (key == "contentDir")
+      text(config.contentDir);
+    else if (key == "titleId")
+      text(config.titleId);
+    else if (key == "bindAddress")
+      text(config.bindAddress);
+    else if (key == "port")
+      number(config.port);
+    else if (key == "publicBaseUrl")
+      text(config.publicBaseUrl);
+    else if (key == "cdnBaseUrl")
+      text(config.cdnBaseUrl);
+    else if (key == "threadPoolSize")
+      number(config.threadPoolSize);
+    else if (key == "maxBodyBytes")
+      number(config.maxBodyBytes);
+    else if (key == "sessionTtlSeconds")
+      number(config.sessionTtlSeconds);
+    else if (key == "relayTokenTtlSeconds")
+      number(config.relayTokenTtlSeconds);
+    else if (key == "relayTokenKeyFile")
+      text(config.relayTokenKeyFile);
+    else if (key == "storageConnections")
+      number(config.storageConnections);
+    else if (key == "fullSync") {
+      if (!value.is_boolean())
+        throw ConfigError(file.string() + ": fullSync must be true or false");
+      config.fullSync = value.get<bool>();
+    } else if (key == "logLevel")
+      text(config.logLevel);
+    else
+      throw ConfigError(file.string() + ": unknown setting '" + key + "'");
+  }
+}
+
+std::vector<std::string> ValidateBackendConfig(const BackendConfig& c) {
+  std::vector<std::string> problems;
+  if (c.dataDir.empty()) problems.push_back("dataDir is empty");
+  if (c.databaseFile.empty()) problems.push_back("databaseFile is empty");
+  if (c.port < 0 || c.port > 65535) problems.push_back("port must be 0 to 65535");
+  if (c.threadPoolSize < 2 || c.threadPoolSize > 4096)
+    problems.push_back("threadPoolSize must be 2 to 4096");
+  if (c.maxBodyBytes < 1024) problems.push_back("maxBodyBytes must be at least 1024");
+  if (c.sessionTtlSeconds < 60) problems.push_back("sessionTtlSeconds must be at least 60");
+  if (c.relayTokenTtlSeconds < 60) problems.push_back("relayTokenTtlSeconds must be at least 60");
+  if (c.storageConnections < 1) problems.push_back("storageConnections must be at least 1");
+  if (c.logLevel != "debug" && c.logLevel != "info" && c.logLevel != "warning" &&
+      c.logLevel != "error") {
+    problems.push_back("logLevel must be debug, info, warning or error");
+  }
+  return problems;
+}
+
+std::string LoadOrCreateKey(const std::filesystem::path& file) {
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string key = text.str();
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' '))
+      key.pop_back();
+    if (key.size() < 32)
+      throw ConfigError(file.string() + ": the key is shorter than 32 characters");
+    return key;
+  }
+  const std::string key = RandomHex(32);
+  // Created owner-only from the start, so the key is never readable by others.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) throw ConfigError(file.string() + ": cannot be written");
+  const std::string line = key + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  if (!written) throw ConfigError(file.string() + ": cannot be written");
+  return key;
+}
+
+}  // namespace backend::server
