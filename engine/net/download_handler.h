@@ -5,7 +5,8 @@
 // request completes. Buffer-like handlers keep the bytes (also the body of an HTTP error
 // response, which often explains the error). The file handler streams to a temporary file next
 // to its target and renames it over the target only when the whole body arrived with a
-// successful status, so a failed, aborted or truncated download never leaves a partial target.
+// successful status, so a failed, aborted or truncated download never leaves a partial target
+// (an Abort that arrives after the whole body was already stored leaves the complete file).
 // Texture, audio-clip and asset-bundle handlers hold the bytes and say what they are; the render,
 // audio and asset layers decode them.
 #include <cstdint>

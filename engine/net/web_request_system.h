@@ -32,8 +32,10 @@ struct WebRequestSystemDef {
   // Fail a transfer that received nothing for this long, even without a request timeout
   // (0: wait for ever).
   int stallTimeoutSeconds = 60;
-  // Parallel connections (0: no limit); requests beyond them wait for a free connection.
-  int maxConnectionsPerHost = 0;
+  // Parallel connections (0: no limit); requests beyond them wait for a free connection, which
+  // counts towards their timeout. A few keep-alive connections per host serve bursts of requests
+  // faster than opening one each, and spare small servers a storm of connections.
+  int maxConnectionsPerHost = 6;
   int maxConnections = 0;
 };
 WebRequestSystemDef DefaultWebRequestSystemDef();

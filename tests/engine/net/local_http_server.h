@@ -13,6 +13,8 @@
 //   /hold            answers "released" only after Release() (or after 10 s, or at shutdown)
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -29,8 +31,16 @@ class LocalHttpServer {
   explicit LocalHttpServer(int threads = 16) {
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_.set_tcp_nodelay(true);
+    server_.set_socket_options([this](int sock) {
+      int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+      socket_ = sock;
+    });
     Routes();
     port_ = server_.bind_to_any_port("127.0.0.1");
+    // The library listens with a tiny backlog; bursts of connections (the benchmark opens 200 at
+    // once) would then wait for SYN retransmissions. Listening again only raises the backlog.
+    if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
   }
   ~LocalHttpServer() {
@@ -133,6 +143,7 @@ class LocalHttpServer {
   httplib::Server server_;
   std::thread thread_;
   int port_ = 0;
+  int socket_ = -1;
   std::atomic<int> hits_{0};
   std::atomic<int> held_{0};
   std::mutex mutex_;
