@@ -1,0 +1,126 @@
+#include "engine/render/material_library.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/debug.h"
+#include "engine/core/file_io.h"
+
+namespace engine {
+
+namespace {
+using nlohmann::json;
+
+template <int N>
+bool ReadVector(const json& j, float (&out)[N]) {
+  if (!j.is_array() || j.size() != N) return false;
+  for (int i = 0; i < N; ++i) {
+    if (!j[i].is_number()) return false;
+    out[i] = j[i].get<float>();
+    if (!std::isfinite(out[i])) return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::string_view text,
+                                                  std::string_view source, std::string* error) {
+  const auto fail = [&](const std::string& what) -> std::optional<Material> {
+    if (error) *error = std::string(source) + ": " + what;
+    return std::nullopt;
+  };
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+  Material m(doc.contains("shader") && doc["shader"].is_string() ? doc["shader"].get<std::string>()
+                                                                 : "Standard");
+  if (doc.contains("shader") && !doc["shader"].is_string()) return fail("shader: expected a text");
+  m.SetName(name);
+  if (doc.contains("renderQueue")) {
+    if (!doc["renderQueue"].is_number_integer())
+      return fail("renderQueue: expected a whole number");
+    m.SetRenderQueue(doc["renderQueue"].get<int>());
+  }
+  const auto section = [&](const char* key) -> const json* {
+    if (!doc.contains(key)) return nullptr;
+    return &doc[key];
+  };
+  if (const json* s = section("floats")) {
+    if (!s->is_object()) return fail("floats: expected an object");
+    for (const auto& [k, v] : s->items()) {
+      if (!v.is_number()) return fail("floats." + k + ": expected a number");
+      m.SetFloat(k, v.get<float>());
+    }
+  }
+  for (const char* key : {"colors", "vectors"}) {
+    if (const json* s = section(key)) {
+      if (!s->is_object()) return fail(std::string(key) + ": expected an object");
+      for (const auto& [k, v] : s->items()) {
+        float c[4];
+        if (!ReadVector(v, c)) return fail(std::string(key) + "." + k + ": expected four numbers");
+        if (key[0] == 'c')
+          m.SetColor(k, {c[0], c[1], c[2], c[3]});
+        else
+          m.SetVector(k, {c[0], c[1], c[2], c[3]});
+      }
+    }
+  }
+  if (const json* s = section("textures")) {
+    if (!s->is_object()) return fail("textures: expected an object");
+    for (const auto& [k, v] : s->items()) {
+      if (!v.is_object()) return fail("textures." + k + ": expected an object");
+      float o[2] = {0, 0}, sc[2] = {1, 1};
+      if (v.contains("offset") && !ReadVector(v["offset"], o))
+        return fail("textures." + k + ".offset: expected [x, y]");
+      if (v.contains("scale") && !ReadVector(v["scale"], sc))
+        return fail("textures." + k + ".scale: expected [x, y]");
+      m.SetTextureOffset(k, {o[0], o[1]});
+      m.SetTextureScale(k, {sc[0], sc[1]});
+    }
+  }
+  return m;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) {
+  if (auto it = materials_.find(name); it != materials_.end()) return it->second;
+  if (failed_.contains(name)) return nullptr;
+  const std::string file(name);
+  if (file.empty() || file.find("..") != std::string::npos || file.front() == '/') {
+    failed_.emplace(file);
+    Debug::LogError("Material '" + file + "' is no valid material name");
+    return nullptr;
+  }
+  const std::filesystem::path path =
+      std::filesystem::path(engine_.def().assetsPath) / "materials" / (file + ".json");
+  std::string error;
+  auto text = ReadFile(path.string(), &error);
+  if (!text) {
+    failed_.emplace(file);
+    Debug::LogError("Material '" + file + "' not found (" + path.string() + ": " + error + ")");
+    return nullptr;
+  }
+  auto m = FromJson(file, *text, path.string(), &error);
+  if (!m) {
+    failed_.emplace(file);
+    Debug::LogError("Material '" + file + "' failed to load: " + error);
+    return nullptr;
+  }
+  auto shared = std::make_shared<Material>(std::move(*m));
+  materials_.emplace(file, shared);
+  return shared;
+}
+
+void MaterialLibrary::Register(std::string_view name, std::shared_ptr<Material> material) {
+  failed_.erase(std::string(name));
+  materials_[std::string(name)] = std::move(material);
+}
+
+std::shared_ptr<Material> Materials::Find(std::string_view name) {
+  return Engine::Require().Service<MaterialLibrary>().Find(name);
+}
+void Materials::Register(std::string_view name, std::shared_ptr<Material> material) {
+  Engine::Require().Service<MaterialLibrary>().Register(name, std::move(material));
+}
+
+}  // namespace engine
