@@ -26,9 +26,16 @@ class StateStream {
 
   bool isWriting() const { return !reading_; }
   bool isReading() const { return reading_; }
-  void WriteNext(Value value) { values_.push_back(std::move(value)); }
+  // Builds the value in place (int32_t, float, double, bool, string, Vector3, arrays, Value).
+  template <class T>
+  void WriteNext(T&& value) {
+    values_.emplace_back(std::forward<T>(value));
+  }
   // The next value, or a null value once none is left.
-  Value ReadNext() { return next_ < values_.size() ? values_[next_++] : Value(); }
+  const Value& ReadNext() {
+    static const Value kNone;
+    return next_ < values_.size() ? values_[next_++] : kNone;
+  }
   std::size_t count() const { return values_.size(); }
   const ValueList& values() const { return values_; }
   const CallInfo& info() const { return info_; }

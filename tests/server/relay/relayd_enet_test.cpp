@@ -1,0 +1,155 @@
+// relayd's ENet host started in-process on a loopback port chosen at run time, with real ENet
+// clients. Waits are bounded polling loops on the sockets.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/relay/enet_transport.h"
+#include "server/relay/enet_relay_host.h"
+#include "tests/platform/relay/relay_test_support.h"
+
+namespace relay::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class RelaydOnLoopback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RelayServerDef def = relay::testing::TestServerDef();
+    std::string error;
+    RelayServerClock clock = SystemClock();
+    clock.unixSeconds = [] { return relay::testing::kUnixNow; };
+    host_ = EnetRelayHost::Create(def, "127.0.0.1", 0, &error, clock);
+    ASSERT_TRUE(host_) << error;
+    ASSERT_NE(host_->port(), 0);
+    thread_ = std::thread([this] { host_->Run(stop_); });
+  }
+  void TearDown() override {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  struct Client {
+    RelayClient client;
+    relay::testing::RecordingListener listener;
+    EnetTransport* transport = nullptr;
+  };
+
+  std::unique_ptr<Client> Connect(const std::string& user) {
+    auto c = std::make_unique<Client>();
+    c->client.SetLog([](LogLevel, const std::string&) {});
+    c->client.AddListener(&c->listener);
+    c->client.SetAuthValues(relay::testing::AuthFor(user));
+    auto transport = std::make_unique<EnetTransport>("127.0.0.1", host_->port());
+    c->transport = transport.get();
+    c->client.Connect(std::move(transport), "1.0");
+    return c;
+  }
+
+  // Services the clients until `done` holds or `seconds` pass.
+  template <class Pred>
+  bool PollUntil(std::initializer_list<Client*> clients, Pred done, double seconds = 5.0) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < deadline) {
+      for (Client* c : clients) c->client.Service();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+
+  bool MeetInRoom(Client& a, Client& b, RoomOptions options = {}) {
+    if (!PollUntil({&a, &b}, [&] { return a.client.inLobby() && b.client.inLobby(); })) {
+      return false;
+    }
+    a.client.CreateRoom("", options);
+    if (!PollUntil({&a, &b}, [&] { return a.client.inRoom(); })) return false;
+    b.client.JoinRandomRoom();
+    return PollUntil(
+        {&a, &b}, [&] { return b.client.inRoom() && a.client.currentRoom()->playerCount() == 2; });
+  }
+
+  std::unique_ptr<EnetRelayHost> host_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(RelaydOnLoopback, TwoClientsPlayThroughRelayd) {
+  auto a = Connect("alice");
+  auto b = Connect("bob");
+  ASSERT_TRUE(MeetInRoom(*a, *b));
+  EXPECT_EQ(b->client.otherPlayers().at(0).userId, "alice");
+
+  // Server-ordered calls from both sides arrive in one order on both.
+  std::vector<std::pair<int, int>> logA;
+  std::vector<std::pair<int, int>> logB;
+  for (auto [c, log] : {std::pair{a.get(), &logA}, std::pair{b.get(), &logB}}) {
+    c->client.AddView(1).RegisterCall(
+        "Step", {ValueType::Int}, [log](const CallInfo& info, const ValueList& p) {
+          log->emplace_back(info.senderActor, *p[0].Get<std::int32_t>());
+        });
+  }
+  for (int i = 0; i < 20; ++i) {
+    a->client.GetView(1)->Call("Step", CallTarget::AllViaServer, {Value(i)});
+    b->client.GetView(1)->Call("Step", CallTarget::AllViaServer, {Value(100 + i)});
+    a->client.Service();
+    b->client.Service();
+  }
+  ASSERT_TRUE(
+      PollUntil({a.get(), b.get()}, [&] { return logA.size() == 40 && logB.size() == 40; }));
+  EXPECT_EQ(logA, logB);
+
+  // A state stream from a's unit to b.
+  const std::int32_t unit = a->client.AllocateViewId();
+  float hp = 50;
+  a->client.AddView(unit).SetStreamHandler([&](StateStream& s) { s.WriteNext(hp); });
+  float seen = 0;
+  b->client.AddView(unit).SetStreamHandler([&](StateStream& s) { seen = s.ReadNext().GetOr(0.f); });
+  ASSERT_TRUE(PollUntil({a.get(), b.get()}, [&] { return seen == 50.f; }));
+  hp = 20;
+  ASSERT_TRUE(PollUntil({a.get(), b.get()}, [&] { return seen == 20.f; }));
+
+  // Network time agrees within 5 ms once synchronised.
+  ASSERT_TRUE(PollUntil({a.get(), b.get()}, [&] {
+    return a->client.timeSynchronized() && b->client.timeSynchronized();
+  }));
+  PollUntil(
+      {a.get(), b.get()}, [] { return false; }, 0.3);
+  for (int i = 0; i < 20; ++i) {
+    a->client.Service();
+    b->client.Service();
+    EXPECT_NEAR(a->client.networkTime(), b->client.networkTime(), 0.005);
+  }
+
+  b->client.LeaveRoom();
+  EXPECT_TRUE(PollUntil({a.get(), b.get()}, [&] { return a->listener.Has("PlayerLeft:2"); }));
+}
+
+TEST_F(RelaydOnLoopback, AKilledClientIsReportedWithinTenSeconds) {
+  auto a = Connect("alice");
+  auto b = Connect("bob");
+  ASSERT_TRUE(MeetInRoom(*a, *b, RoomOptions{2, 20000, true}));
+  const auto killed = Clock::now();
+  b->transport->Kill();
+  ASSERT_TRUE(PollUntil(
+      {a.get()}, [&] { return a->listener.Has("PlayerActivity:2:inactive"); }, 10.0));
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - killed).count(), 10.0);
+  EXPECT_TRUE(a->client.inRoom());
+}
+
+TEST_F(RelaydOnLoopback, RefusesAForgedToken) {
+  auto a = Connect("alice");
+  a->client.Disconnect();
+  PollUntil({a.get()}, [&] { return a->listener.Has("Disconnected:ClientDisconnect"); });
+  a->client.SetAuthValues(
+      relay::testing::AuthFor("alice", relay::testing::kUnixNow + 60, "forged"));
+  a->client.Connect(std::make_unique<EnetTransport>("127.0.0.1", host_->port()), "1.0");
+  EXPECT_TRUE(
+      PollUntil({a.get()}, [&] { return a->listener.Has("Disconnected:InvalidAuthentication"); }));
+  EXPECT_TRUE(a->listener.Has("AuthenticationFailed"));
+}
+
+}  // namespace
+}  // namespace relay::server
