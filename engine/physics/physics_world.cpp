@@ -1,0 +1,408 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/debug.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxCellsPerProxy = 64;
+constexpr int kCellBias = 1 << 20;
+
+std::uint64_t CellKey(int x, int y, int z) {
+  auto u = [](int v) {
+    return static_cast<std::uint64_t>(std::clamp(v + kCellBias, 0, (1 << 21) - 1));
+  };
+  return (u(x) << 42) | (u(y) << 21) | u(z);
+}
+
+int CellOf(float v, float inv) {
+  const float c = std::floor(v * inv);
+  return static_cast<int>(std::clamp(c, -float(kCellBias), float(kCellBias)));
+}
+
+std::uint64_t PairKey(int idA, int idB) {
+  const auto lo = static_cast<std::uint32_t>(std::min(idA, idB));
+  const auto hi = static_cast<std::uint32_t>(std::max(idA, idB));
+  return (std::uint64_t(lo) << 32) | hi;
+}
+
+// Still taking part in trigger events: switched on and not being destroyed.
+bool Live(Collider* c) {
+  return c && c->isActiveAndEnabled() && !c->IsDestroying();
+}
+// May still hear events of this pass: objects destroyed by an earlier callback of the pass do,
+// until the end of the frame removes them; switched-off ones do not.
+bool Reachable(Collider* c) {
+  return c && c->isActiveAndEnabled();
+}
+
+// Components that hear a collider's trigger messages.
+void CollectReceivers(Collider* self, std::vector<Ref<Component>>& out) {
+  out.clear();
+  GameObject* go = self->gameObject();
+  for (Component* c : go->components()) out.emplace_back(c);
+  if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != go)
+    for (Component* c : body->gameObject()->components()) out.emplace_back(c);
+}
+
+}  // namespace
+
+PhysicsDef DefaultPhysicsDef() {
+  return PhysicsDef{};
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), def_(DefaultPhysicsDef()) {
+  layer_matrix_.fill(~std::uint32_t(0));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Colliders and bodies outlive the services at shutdown: let them forget this world.
+  for (Collider* c : colliders_) c->registered_in_ = nullptr;
+  for (Rigidbody* b : bodies_) b->registered_in_ = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+  return Engine::Require().Service<PhysicsWorld>();
+}
+
+void PhysicsWorld::Configure(const PhysicsDef& def) {
+  if (!(def.cellSize > 0.0f) || !std::isfinite(def.cellSize)) {
+    Debug::LogError("PhysicsDef.cellSize must be a positive number; the setting is ignored");
+    PhysicsDef fixed = def;
+    fixed.cellSize = def_.cellSize;
+    def_ = fixed;
+  } else {
+    def_ = def;
+  }
+  dirty_ = true;
+}
+
+// [SECTION] Registry ----------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider* collider) {
+  if (collider->registered_in_ == this) return;
+  colliders_.push_back(collider);
+  collider->registered_in_ = this;
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider* collider) {
+  auto it = std::find(colliders_.begin(), colliders_.end(), collider);
+  if (it != colliders_.end()) colliders_.erase(it);
+  collider->registered_in_ = nullptr;
+  // Leaving silently: no exit now, fresh enters when it comes back.
+  const int id = collider->GetInstanceID();
+  std::erase_if(pairs_, [id](const Pair& p) {
+    return static_cast<int>(p.key >> 32) == id || static_cast<int>(p.key & 0xffffffffu) == id;
+  });
+  dirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* body) {
+  if (body->registered_in_ == this) return;
+  bodies_.push_back(body);
+  body->registered_in_ = this;
+  dirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* body) {
+  auto it = std::find(bodies_.begin(), bodies_.end(), body);
+  if (it != bodies_.end()) bodies_.erase(it);
+  body->registered_in_ = nullptr;
+  dirty_ = true;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+    Debug::LogError("Physics.IgnoreLayerCollision: layers must be within 0..31");
+    return;
+  }
+  const std::uint32_t b1 = 1u << layer1, b2 = 1u << layer2;
+  if (ignore) {
+    layer_matrix_[layer1] &= ~b2;
+    layer_matrix_[layer2] &= ~b1;
+  } else {
+    layer_matrix_[layer1] |= b2;
+    layer_matrix_[layer2] |= b1;
+  }
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+  if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return false;
+  return (layer_matrix_[layer1] & (1u << layer2)) == 0;
+}
+
+// [SECTION] Broad phase -------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+  Sync();
+}
+
+void PhysicsWorld::EnsureSynced() {
+  if (dirty_ || synced_frame_ != engine_.time().frameCount) Sync();
+}
+
+void PhysicsWorld::Sync() {
+  proxies_.clear();
+  cells_.clear();
+  large_.clear();
+  proxies_.reserve(colliders_.size());
+  const float inv = 1.0f / def_.cellSize;
+  for (Collider* c : colliders_) {
+    Proxy p{c,
+            c->worldShape(),
+            {},
+            c->attachedRigidbody(),
+            c->gameObject()->layer(),
+            c->GetInstanceID(),
+            c->isTrigger()};
+    p.bounds = p.shape.bounds();
+    const int index = static_cast<int>(proxies_.size());
+    proxies_.push_back(p);
+    const glm::vec3 mn = p.bounds.min(), mx = p.bounds.max();
+    const int x0 = CellOf(mn.x, inv), x1 = CellOf(mx.x, inv);
+    const int y0 = CellOf(mn.y, inv), y1 = CellOf(mx.y, inv);
+    const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
+    const long long count =
+        (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
+    if (count > kMaxCellsPerProxy) {
+      large_.push_back(index);
+      continue;
+    }
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y)
+        for (int z = z0; z <= z1; ++z) cells_.emplace_back(CellKey(x, y, z), index);
+  }
+  std::sort(cells_.begin(), cells_.end());
+  stamps_.assign(proxies_.size(), 0);
+  stamp_ = 0;
+  dirty_ = false;
+  synced_frame_ = engine_.time().frameCount;
+}
+
+// Indices of proxies whose cells meet `bounds`, each once, in registration order.
+void PhysicsWorld::ForCells(const Bounds& bounds, std::vector<int>& out) {
+  out.clear();
+  if (++stamp_ == 0) {
+    std::fill(stamps_.begin(), stamps_.end(), 0);
+    stamp_ = 1;
+  }
+  const float inv = 1.0f / def_.cellSize;
+  const glm::vec3 mn = bounds.min(), mx = bounds.max();
+  const int x0 = CellOf(mn.x, inv), x1 = CellOf(mx.x, inv);
+  const int y0 = CellOf(mn.y, inv), y1 = CellOf(mx.y, inv);
+  const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
+  const long long count =
+      (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
+  if (count > kMaxCellsPerProxy || !std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z)) {
+    for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) out.push_back(i);
+    return;
+  }
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y)
+      for (int z = z0; z <= z1; ++z) {
+        const std::uint64_t key = CellKey(x, y, z);
+        auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
+        for (; it != cells_.end() && it->first == key; ++it) {
+          if (stamps_[it->second] == stamp_) continue;
+          stamps_[it->second] = stamp_;
+          out.push_back(it->second);
+        }
+      }
+  for (int i : large_) out.push_back(i);
+  std::sort(out.begin(), out.end());
+}
+
+bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const {
+  if ((static_cast<std::uint32_t>(layerMask) & (1u << (p.layer & 31))) == 0) return false;
+  if (!p.trigger) return true;
+  switch (q) {
+    case QueryTriggerInteraction::Ignore:
+      return false;
+    case QueryTriggerInteraction::Collide:
+      return true;
+    case QueryTriggerInteraction::UseGlobal:
+      break;
+  }
+  return def_.queriesHitTriggers;
+}
+
+// [SECTION] Queries -----------------------------------------------------------------------------
+
+void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                              QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
+  out.clear();
+  if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance >= 0.0f)) return;
+  EnsureSynced();
+  for (const Proxy& p : proxies_) {
+    if (!Accepts(p, layerMask, q)) continue;
+    float enter = 0.0f;
+    if (!p.bounds.IntersectRay(ray, enter) || enter > maxDistance) continue;
+    physics::ShapeHit h;
+    if (!physics::RaycastShape(p.shape, ray, maxDistance, h)) continue;
+    out.push_back({p.collider, ray.GetPoint(h.distance), h.normal, h.distance});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, int layerMask,
+                           QueryTriggerInteraction q, RaycastHit& hit) {
+  std::vector<RaycastHit> hits;
+  RaycastAll(ray, maxDistance, layerMask, q, hits);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+void PhysicsWorld::SphereCastAll(const Ray& ray, float radius, float maxDistance, int layerMask,
+                                 QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
+  out.clear();
+  if (!(radius >= 0.0f)) {
+    Debug::LogError("Physics.SphereCast: the radius must not be negative");
+    return;
+  }
+  if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance >= 0.0f)) return;
+  EnsureSynced();
+  for (const Proxy& p : proxies_) {
+    if (!Accepts(p, layerMask, q)) continue;
+    Bounds grown = p.bounds;
+    grown.extents += glm::vec3(radius);
+    float enter = 0.0f;
+    if (!grown.IntersectRay(ray, enter) || enter > maxDistance) continue;
+    physics::ShapeHit h;
+    if (!physics::SphereCastShape(p.shape, ray, radius, maxDistance, h)) continue;
+    const glm::vec3 centre = ray.GetPoint(h.distance);
+    out.push_back({p.collider, centre - h.normal * radius, h.normal, h.distance});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
+}
+
+bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, int layerMask,
+                              QueryTriggerInteraction q, RaycastHit& hit) {
+  std::vector<RaycastHit> hits;
+  SphereCastAll(ray, radius, maxDistance, layerMask, q, hits);
+  if (hits.empty()) return false;
+  hit = hits.front();
+  return true;
+}
+
+int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layerMask,
+                                QueryTriggerInteraction q, std::vector<Collider*>& out) {
+  out.clear();
+  if (!(radius >= 0.0f)) {
+    Debug::LogError("Physics.OverlapSphere: the radius must not be negative");
+    return 0;
+  }
+  EnsureSynced();
+  Bounds query(center, glm::vec3(radius * 2.0f));
+  ForCells(query, scratch_);
+  for (int i : scratch_) {
+    const Proxy& p = proxies_[i];
+    if (!Accepts(p, layerMask, q) || !p.bounds.Intersects(query)) continue;
+    if (physics::OverlapSphere(p.shape, center, radius)) out.push_back(p.collider);
+  }
+  return static_cast<int>(out.size());
+}
+
+// [SECTION] Physics pass and triggers -----------------------------------------------------------
+
+void PhysicsWorld::FindPairs(std::vector<Pair>& out) {
+  out.clear();
+  std::vector<int> candidates;
+  for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
+    const Proxy& pi = proxies_[i];
+    if (!pi.trigger || pi.collider->IsDestroying()) continue;
+    ForCells(pi.bounds, candidates);
+    for (int j : candidates) {
+      if (j == i) continue;
+      const Proxy& pj = proxies_[j];
+      if (pj.trigger && j < i) continue;  // found from j already
+      if (pj.collider->IsDestroying()) continue;
+      if (!pi.body && !pj.body) continue;
+      if (pi.body == pj.body) continue;
+      if ((layer_matrix_[pi.layer & 31] & (1u << (pj.layer & 31))) == 0) continue;
+      if (!pi.bounds.Intersects(pj.bounds)) continue;
+      if (!physics::Overlap(pi.shape, pj.shape)) continue;
+      Collider* a = pi.instanceId < pj.instanceId ? pi.collider : pj.collider;
+      Collider* b = a == pi.collider ? pj.collider : pi.collider;
+      out.push_back({PairKey(pi.instanceId, pj.instanceId), Ref<Collider>(a), Ref<Collider>(b)});
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void PhysicsWorld::OnPhysics(float scaledDt) {
+  // 1. Bodies move.
+  if (scaledDt > 0.0f) {
+    std::vector<Rigidbody*> bodies = bodies_;
+    for (Rigidbody* b : bodies)
+      if (!b->isKinematic() && b->isActiveAndEnabled()) b->Integrate(scaledDt, def_.gravity);
+  }
+  // 2. Shapes into the grid, pairs of this pass.
+  Sync();
+  std::vector<Pair> current;
+  FindPairs(current);
+  // 3. Compare with the last pass.
+  std::vector<Pair> enters, stays, exits;
+  std::size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < current.size()) {
+    if (j == current.size() || (i < pairs_.size() && pairs_[i].key < current[j].key)) {
+      // Pairs of colliders switched off were removed already; those still here stopped touching.
+      if (Live(pairs_[i].a.Get()) && Live(pairs_[i].b.Get())) exits.push_back(pairs_[i]);
+      ++i;
+    } else if (i == pairs_.size() || current[j].key < pairs_[i].key) {
+      enters.push_back(current[j++]);
+    } else {
+      stays.push_back(current[j++]);
+      ++i;
+    }
+  }
+  pairs_ = std::move(current);
+  // 4. Events, after the whole pass.
+  for (const Pair& p : enters) Dispatch(EventKind::Enter, p);
+  for (const Pair& p : stays) Dispatch(EventKind::Stay, p);
+  for (const Pair& p : exits) Dispatch(EventKind::Exit, p);
+}
+
+void PhysicsWorld::Dispatch(EventKind kind, const Pair& pair) {
+  std::vector<Ref<Component>> receivers;
+  auto side = [&](Collider* self, Collider* other) {
+    CollectReceivers(self, receivers);
+    for (auto& ref : receivers) {
+      if (!Reachable(pair.a.Get()) || !Reachable(pair.b.Get())) return;
+      Component* c = ref.Get();
+      if (!c) continue;
+      switch (kind) {
+        case EventKind::Enter:
+          c->OnTriggerEnter(other);
+          break;
+        case EventKind::Stay:
+          c->OnTriggerStay(other);
+          break;
+        case EventKind::Exit:
+          c->OnTriggerExit(other);
+          break;
+      }
+    }
+  };
+  Collider* a = pair.a.Get();
+  Collider* b = pair.b.Get();
+  if (!Reachable(a) || !Reachable(b)) return;
+  side(a, b);
+  a = pair.a.Get();
+  b = pair.b.Get();
+  if (!Reachable(a) || !Reachable(b)) return;
+  side(b, a);
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/physics/physics_fixture.h"
+
+namespace {
+
+using engine::Collider;
+using engine::LayerMask;
+using engine::Physics;
+using engine::QueryTriggerInteraction;
+using engine::Ray;
+using engine::RaycastHit;
+using physics_test::PhysicsTest;
+
+using PhysicsQueries = PhysicsTest;
+
+TEST_F(PhysicsQueries, RaycastReportsTheClosestHitWithPointNormalDistanceAndCollider) {
+  auto* far = Sphere("Far", {0, 0, 20}, 1);
+  auto* box = Place<engine::BoxCollider>("Box", {0, 0, 10});
+  box->SetSize({2, 2, 2});
+  auto* capsule = Place<engine::CapsuleCollider>("Capsule", {0, 0, 15});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
+  EXPECT_EQ(hit.collider, box);
+  EXPECT_FLOAT_EQ(hit.distance, 9.0f);
+  EXPECT_EQ(hit.point, glm::vec3(0, 0, 9));
+  EXPECT_EQ(hit.normal, glm::vec3(0, 0, -1));
+  EXPECT_EQ(hit.transform(), box->transform());
+
+  auto all = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}));
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].collider, box);
+  EXPECT_EQ(all[1].collider, capsule);
+  EXPECT_FLOAT_EQ(all[1].distance, 14.5f);
+  EXPECT_EQ(all[2].collider, far);
+
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), 8.9f));
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, -1)));
+}
+
+TEST_F(PhysicsQueries, ShapesFollowTheirTransformAfterAPhysicsPassOrSync) {
+  auto* s = Sphere("S", {0, 0, 10}, 1);
+  s->gameObject()->transform()->SetLocalScale(glm::vec3(2));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 8.0f);  // radius scaled to 2
+  s->transform()->SetPosition({0, 0, 30});
+  Physics::SyncTransforms();
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 28.0f);
+  s->transform()->SetPosition({0, 0, 40});
+  Step();
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
+  EXPECT_FLOAT_EQ(hit.distance, 38.0f);
+  s->SetEnabled(false);
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1)));
+}
+
+TEST_F(PhysicsQueries, OverlapSphereHonoursLayerMaskAndTriggerInteraction) {
+  LayerMask::SetLayerName(8, "Monster");
+  LayerMask::SetLayerName(9, "Ground");
+  auto* monster = Sphere("Monster", {1, 0, 0}, 0.5f, 8);
+  auto* ground = Place<engine::BoxCollider>("Ground", {0, -1, 0}, 9);
+  ground->SetSize({10, 1, 10});
+  auto* zone = Sphere("Zone", {-1, 0, 0}, 0.5f, 8);
+  zone->SetIsTrigger(true);
+  Sphere("FarMonster", {5, 0, 0}, 0.5f, 8);
+  auto* plain = Sphere("Plain", {0, 1, 0}, 0.5f);
+
+  using V = std::vector<Collider*>;
+  const int monsters = LayerMask::GetMask("Monster");
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, monsters), (V{monster, zone}));
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, monsters, QueryTriggerInteraction::Ignore),
+            (V{monster}));
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, LayerMask::GetMask("Monster", "Ground")),
+            (V{monster, ground, zone}));
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2), (V{monster, ground, zone, plain}));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 2, 0).empty());
+  Physics::SetQueriesHitTriggers(false);
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, monsters), (V{monster}));
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, monsters, QueryTriggerInteraction::Collide),
+            (V{monster, zone}));
+  LayerMask::ResetLayerNames();
+}
+
+TEST_F(PhysicsQueries, RaycastSkipsIgnoreRaycastLayerByDefault) {
+  auto* hidden = Sphere("Hidden", {0, 0, 5}, 1, LayerMask::NameToLayer("Ignore Raycast"));
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1)));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit, 100, Physics::AllLayers));
+  EXPECT_EQ(hit.collider, hidden);
+}
+
+TEST_F(PhysicsQueries, SphereCastReportsTheContactPoint) {
+  auto* target = Sphere("Target", {0, 0, 10}, 1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::SphereCast(Ray({0, 0.5f, 0}, {0, 0, 1}), 1.0f, hit));
+  EXPECT_EQ(hit.collider, target);
+  EXPECT_NEAR(glm::length(hit.point - glm::vec3(0, 0, 10)), 1.0f, 1e-4f);  // on the surface
+  EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(4.0f - 0.25f), 1e-4f);
+  EXPECT_FALSE(Physics::SphereCast(Ray({0, 2.1f, 0}, {0, 0, 1}), 1.0f, hit));
+}
+
+TEST_F(PhysicsQueries, DegenerateCollidersAreRejectedWithAnError) {
+  auto* sphere = Sphere("Ok", {0, 0, 5}, 1);
+  sphere->SetRadius(0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("radius"), std::string::npos);
+  EXPECT_FLOAT_EQ(sphere->radius(), 1.0f);  // old value kept
+
+  // A degenerate shape loaded from content is refused when it is enabled.
+  auto* go = engine::GameObject::Create("Broken");
+  go->SetActive(false);
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  struct Loader : engine::FieldVisitor {
+    void Field(std::string_view n, glm::vec3& v) override {
+      if (n == "size") v = {1, 0, 1};
+    }
+    void Field(std::string_view, bool&) override {}
+    void Field(std::string_view, int&) override {}
+    void Field(std::string_view, std::int64_t&) override {}
+    void Field(std::string_view, float&) override {}
+    void Field(std::string_view, double&) override {}
+    void Field(std::string_view, std::string&) override {}
+    void Field(std::string_view, glm::vec2&) override {}
+    void Field(std::string_view, glm::vec4&) override {}
+    void Field(std::string_view, glm::quat&) override {}
+    void RefField(std::string_view, engine::RefBase&, engine::RefTypeCheck) override {}
+    bool BeginList(std::string_view, std::size_t&) override { return false; }
+    void EndList() override {}
+    bool BeginObject(std::string_view) override { return false; }
+    void EndObject() override {}
+    bool IsLoading() const override { return true; }
+  } loader;
+  box->Fields(loader);
+  go->SetActive(true);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[1].find("Broken"), std::string::npos);
+  EXPECT_NE(errors[1].find("size"), std::string::npos);
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 100), (std::vector<Collider*>{sphere}));
+
+  // Mended, it joins.
+  box->SetSize({1, 1, 1});
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 100), (std::vector<Collider*>{sphere, box}));
+
+  auto* capsule = Place<engine::CapsuleCollider>("Capsule", {0, 0, 0});
+  capsule->SetHeight(-1);
+  capsule->SetRadius(-0.5f);
+  EXPECT_EQ(errors.size(), 4u);
+  EXPECT_FLOAT_EQ(capsule->height(), 2.0f);
+}
+
+TEST_F(PhysicsQueries, LayerNamesComeFromConfiguration) {
+  ASSERT_TRUE(LayerMask::LoadLayerNames(
+      nlohmann::json::parse(R"({"0":"Default","8":"Egg","10":"Monster"})"), "layers.json"));
+  EXPECT_EQ(LayerMask::NameToLayer("Monster"), 10);
+  EXPECT_EQ(LayerMask::NameToLayer("UI"), -1);
+  EXPECT_EQ(LayerMask::GetMask("Egg", "Monster"), (1 << 8) | (1 << 10));
+  EXPECT_EQ(LayerMask::GetMask("Egg", "Nope"), 1 << 8);
+  EXPECT_EQ(LayerMask::LayerToName(8), "Egg");
+
+  const char* broken[] = {R"({"32":"Too far"})", R"({"x":"Egg"})", R"(["A", 3])", R"(["A", "A"])",
+                          R"("Egg")"};
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    errors.clear();
+    EXPECT_FALSE(LayerMask::LoadLayerNames(nlohmann::json::parse(text), "layers.json"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("layers.json"), std::string::npos);
+    EXPECT_EQ(LayerMask::NameToLayer("Monster"), 10);  // table unchanged
+  }
+  LayerMask::ResetLayerNames();
+  EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+}
+
+TEST_F(PhysicsQueries, GravityFlightIsExactAcrossFrames) {
+  // Launched level at 10 units/s along z towards a point 20 away, the vertical speed
+  // 0.5 * |g| * t brings the body back to its height after t = 2 s.
+  auto* go = engine::GameObject::Create("Shell");
+  auto* body = go->AddComponent<engine::Rigidbody>();
+  body->AddForce({0, 9.81f, 10}, engine::ForceMode::VelocityChange);
+  for (int i = 0; i < 120; ++i) engine_.Step(1.0f / 60.0f);
+  EXPECT_NEAR(go->transform()->position().z, 20.0f, 1e-3f);
+  EXPECT_NEAR(go->transform()->position().y, 0.0f, 1e-3f);
+  EXPECT_NEAR(body->velocity().y, -9.81f, 1e-3f);
+
+  body->SetIsKinematic(true);
+  const glm::vec3 before = go->transform()->position();
+  Step(10);
+  EXPECT_EQ(go->transform()->position(), before);
+
+  // Flight follows scaled time: paused, nothing moves.
+  body->SetIsKinematic(false);
+  engine_.time().timeScale = 0.0f;
+  Step(10);
+  EXPECT_EQ(go->transform()->position(), before);
+}
+
+}  // namespace
