@@ -1,0 +1,143 @@
+#include "engine/tween/shortcuts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/runtime/engine.h"
+#include "engine/tween/tween_service.h"
+
+namespace {
+
+using engine::Ease;
+using engine::Tween;
+
+// Stand-ins for the UI's graphic, canvas group and label.
+class FakeGraphic : public engine::Component {
+ public:
+  glm::vec4 color() const { return color_; }
+  void SetColor(glm::vec4 c) { color_ = c; }
+
+ private:
+  glm::vec4 color_{1, 1, 1, 1};
+};
+
+class FakeGroup : public engine::Component {
+ public:
+  float alpha() const { return alpha_; }
+  void SetAlpha(float a) { alpha_ = a; }
+
+ private:
+  float alpha_ = 1.0f;
+};
+
+class FakeLabel : public engine::Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string s) { text_ = std::move(s); }
+
+ private:
+  std::string text_ = "12";
+};
+
+class ShortcutsTest : public ::testing::Test {
+ protected:
+  engine::Engine engine_{[] {
+    engine::EngineDef d;
+    d.persistentDataPath = ::testing::TempDir() + "/tween_shortcuts";
+    return d;
+  }()};
+  engine::GameObject* go_ = engine::GameObject::Create("Thing");
+  engine::Transform* tr_ = go_->transform();
+
+  void Step(float dt, int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine_.Step(dt);
+  }
+};
+
+TEST_F(ShortcutsTest, TheEngineStepsItsTweensOnScaledAndUnscaledTime) {
+  EXPECT_EQ(engine::TweenManager::Current(), nullptr);  // made on the first tween
+  engine::DOLocalMoveX(tr_, 10.0f, 1.0f).SetEase(Ease::Linear);
+  auto* child = engine::GameObject::Create("Child", tr_);
+  engine::DOLocalMoveY(child->transform(), 10.0f, 1.0f).SetEase(Ease::Linear).SetUnscaledTime();
+  ASSERT_NE(engine::TweenManager::Current(), nullptr);
+  EXPECT_EQ(engine::TweenManager::Current(), &engine_.Service<engine::TweenService>().manager());
+  Step(0.25f);
+  EXPECT_FLOAT_EQ(tr_->localPosition().x, 2.5f);
+  engine::Time::SetTimeScale(0.0f);
+  Step(0.25f);
+  EXPECT_FLOAT_EQ(tr_->localPosition().x, 2.5f);
+  EXPECT_FLOAT_EQ(child->transform()->localPosition().y, 5.0f);
+}
+
+TEST_F(ShortcutsTest, TransformShortcutsReachTheirEndValues) {
+  auto* parent = engine::GameObject::Create("Parent");
+  parent->transform()->SetPosition({100, 0, 0});
+  tr_->SetParent(parent->transform(), false);
+  engine::DOMove(tr_, {1, 2, 3}, 0.5f);
+  engine::DOScale(tr_, 2.0f, 0.5f);
+  engine::DOLocalRotate(tr_, {0, 90, 0}, 0.5f);
+  Step(0.25f, 2);
+  EXPECT_NEAR(glm::length(tr_->position() - glm::vec3(1, 2, 3)), 0.0f, 1e-4f);
+  EXPECT_EQ(tr_->localScale(), glm::vec3(2.0f));
+  EXPECT_NEAR(glm::length(tr_->forward() - glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
+
+  // Punches and shakes come back to where they started.
+  glm::vec3 scale = tr_->localScale();
+  glm::vec3 local = tr_->localPosition();
+  engine::DOPunchScale(tr_, {0.1f, 0.1f, 0.1f}, 0.5f);
+  engine::DOShakePosition(tr_, 0.5f, 2.0f);
+  engine::DOPunchRotation(tr_, {0, 0, 30}, 0.5f);
+  Step(0.1f);
+  EXPECT_NE(tr_->localScale(), scale);
+  EXPECT_NE(tr_->localPosition(), local);
+  Step(0.1f, 5);
+  EXPECT_NEAR(glm::length(tr_->localScale() - scale), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(tr_->localPosition() - local), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(tr_->forward() - glm::vec3(1, 0, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(ShortcutsTest, TweensDieWithTheirObjectAndKillByObject) {
+  std::vector<std::string> log;
+  Tween t = engine::DOLocalMove(tr_, {5, 0, 0}, 1.0f);
+  t.OnUpdate([&] { log.push_back("update"); })
+      .OnComplete([&] { log.push_back("complete"); })
+      .OnKill([&] { log.push_back("kill"); });
+  Step(0.1f);
+  engine::Object::Destroy(go_);
+  Step(0.1f);  // the object goes at the end of this frame, after the tweens ran
+  Step(0.1f);
+  EXPECT_EQ(log, (std::vector<std::string>{"update", "update", "kill"}));
+  EXPECT_FALSE(t.IsActive());
+
+  auto* other = engine::GameObject::Create("Other");
+  engine::DOScale(other->transform(), 3.0f, 1.0f);
+  engine::DOLocalMoveX(other->transform(), 3.0f, 1.0f);
+  EXPECT_TRUE(engine::Tweens::IsTweening(other->transform()));
+  EXPECT_EQ(engine::Tweens::Kill(other->transform(), true), 2);
+  EXPECT_EQ(other->transform()->localScale(), glm::vec3(3.0f));
+}
+
+TEST_F(ShortcutsTest, FadesColoursAlphasAndTextsOfAnyFittingComponent) {
+  auto* graphic = go_->AddComponent<FakeGraphic>();
+  auto* group = go_->AddComponent<FakeGroup>();
+  auto* label = go_->AddComponent<FakeLabel>();
+  graphic->SetColor({0.5f, 0.25f, 1.0f, 1.0f});
+  engine::DOFade(graphic, 0.0f, 1.0f).SetEase(Ease::Linear);
+  engine::DOFade(group, 0.0f, 1.0f).SetEase(Ease::Linear);
+  engine::DOText(label, "345", 1.0f).SetEase(Ease::Linear);
+  Step(0.25f, 2);
+  EXPECT_EQ(graphic->color(), glm::vec4(0.5f, 0.25f, 1.0f, 0.5f));
+  EXPECT_FLOAT_EQ(group->alpha(), 0.5f);
+  EXPECT_EQ(label->text(), "32");                // typed over the old text
+  engine::DOColor(graphic, {0, 0, 0, 1}, 0.5f);  // a second tween on the same colour
+  Step(0.25f, 4);
+  EXPECT_EQ(graphic->color(), glm::vec4(0, 0, 0, 1));
+  EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+  EXPECT_EQ(label->text(), "345");
+}
+
+}  // namespace
