@@ -1,6 +1,7 @@
 // Monster Arena, headless: starts the game on its embedded defaults and runs its frame loop.
 //
-//   monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR] [--assets DIR] [--scene NAME]
+//   monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR] [--assets DIR] [--scene
+//   NAME]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
   engine::Engine engine(def);
   engine::Debug::Log("[Game] starting; data in " + engine.application().persistentDataPath);
   if (!engine::SceneManager::LoadScene(options.scene)) {
-    engine::Debug::LogError("[Game] the start-up scene '" + options.scene + "' could not be loaded");
+    engine::Debug::LogError("[Game] the start-up scene '" + options.scene +
+                            "' could not be loaded");
     return 1;
   }
   if (options.frames >= 0) {
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
   } else {
     while (!engine.quitRequested()) engine.Run(60, true);
   }
-  engine::Debug::Log("[Game] stopped after " + std::to_string(engine.time().frameCount) + " frames");
+  engine::Debug::Log("[Game] stopped after " + std::to_string(engine.time().frameCount) +
+                     " frames");
   return 0;
 }

@@ -29,7 +29,9 @@ void AssetDatabase::AddRoot(std::string folder) {
   roots_.push_back(std::move(folder));
   failed_.clear();
 }
-void AssetDatabase::RemoveRoot(const std::string& folder) { std::erase(roots_, folder); }
+void AssetDatabase::RemoveRoot(const std::string& folder) {
+  std::erase(roots_, folder);
+}
 
 std::optional<std::string> AssetDatabase::FindFile(
     std::string_view path, std::initializer_list<std::string_view> extensions) const {
@@ -99,8 +101,12 @@ void AssetDatabase::UnloadTemplates() {
   failed_.clear();
 }
 
-AssetDatabase& Resources::Database() { return Engine::Require().Service<AssetDatabase>(); }
-GameObject* Resources::Load(std::string_view path) { return Database().LoadTemplate(path); }
+AssetDatabase& Resources::Database() {
+  return Engine::Require().Service<AssetDatabase>();
+}
+GameObject* Resources::Load(std::string_view path) {
+  return Database().LoadTemplate(path);
+}
 std::optional<std::string> Resources::LoadText(std::string_view path) {
   return Database().LoadText(path);
 }

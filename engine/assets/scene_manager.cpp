@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-SceneManager& M() { return Engine::Require().Service<SceneManager>(); }
+SceneManager& M() {
+  return Engine::Require().Service<SceneManager>();
+}
 }  // namespace
 
 Scene* SceneManager::Load(std::string_view name, LoadSceneMode mode) {
@@ -26,7 +28,8 @@ Scene* SceneManager::Load(std::string_view name, LoadSceneMode mode) {
     return nullptr;
   }
   auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("roots") || !doc["roots"].is_array()) {
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("roots") ||
+      !doc["roots"].is_array()) {
     Debug::LogError("[SceneManager] " + *file + ": expected {\"name\": ..., \"roots\": [...]}");
     return nullptr;
   }
@@ -98,8 +101,11 @@ void SceneManager::OnFrameBegin() {
   }
 }
 
-Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) { return M().Load(name, mode); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+Scene* SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
+  return M().Load(name, mode);
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
+                                                             LoadSceneMode mode) {
   auto op = std::make_shared<AsyncOperation>();
   M().queue_.push_back({std::string(name), mode, false, op});
   return op;
@@ -109,8 +115,12 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
   M().queue_.push_back({std::string(name), LoadSceneMode::Additive, true, op});
   return op;
 }
-bool SceneManager::UnloadScene(std::string_view name) { return M().Unload(name); }
-Scene* SceneManager::GetActiveScene() { return Engine::Require().world().activeScene(); }
+bool SceneManager::UnloadScene(std::string_view name) {
+  return M().Unload(name);
+}
+Scene* SceneManager::GetActiveScene() {
+  return Engine::Require().world().activeScene();
+}
 bool SceneManager::SetActiveScene(Scene* scene) {
   if (!scene || !scene->isLoaded()) return false;
   Engine::Require().world().SetActiveScene(scene);

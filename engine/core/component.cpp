@@ -9,6 +9,14 @@ Transform* Component::transform() const {
   return game_object_ ? game_object_->transform() : nullptr;
 }
 
+const std::string& Component::name() const {
+  if (game_object_) return game_object_->name();
+  return Object::name();
+}
+void Component::SetName(std::string_view name) {
+  if (game_object_) game_object_->SetName(name);
+}
+
 const std::string& Component::tag() const {
   return game_object_->tag();
 }

@@ -20,6 +20,8 @@ class Collider;
 class Component : public Object {
  public:
   GameObject* gameObject() const { return game_object_; }
+  const std::string& name() const override;
+  void SetName(std::string_view name) override;
   Transform* transform() const;
   const std::string& tag() const;
   bool CompareTag(std::string_view tag) const;
@@ -77,16 +79,17 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  GameObject* game_object_ = nullptr;
+  // Flags first: they fill the tail of Object's fields.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool enabled_called_ = false;  // OnEnable ran without a matching OnDisable
-  int update_index_ = -1;
-  int late_update_index_ = -1;
   bool update_overridden_ = true;
   bool late_update_overridden_ = true;
   bool pending_start_ = false;
+  GameObject* game_object_ = nullptr;
+  int update_index_ = -1;
+  int late_update_index_ = -1;
 };
 
 // Behaviour: a component that can be enabled and disabled.

@@ -30,6 +30,8 @@ class GameObject final : public Object {
   static GameObject* Create(std::string_view name = "GameObject", Transform* parent = nullptr);
 
   Transform* transform() const { return transform_; }
+  const std::string& name() const override { return name_; }
+  void SetName(std::string_view name) override { name_ = name; }
   const std::vector<Component*>& components() const { return components_; }
 
   // Adds a component; on an object active in the hierarchy its Awake and OnEnable run inside
@@ -85,6 +87,7 @@ class GameObject final : public Object {
   Component* TransformComponent() const { return components_.front(); }
   Transform* ReplaceTransform(std::unique_ptr<Component> transform);
 
+  std::string name_;
   Transform* transform_ = nullptr;
   std::vector<Component*> components_;
   std::string tag_ = "Untagged";

@@ -15,11 +15,12 @@ class Object {
  public:
   virtual ~Object();
 
-  const std::string& name() const { return name_; }
-  void SetName(std::string_view name) { name_ = name; }
+  // A component's name is its game object's name.
+  virtual const std::string& name() const;
+  virtual void SetName(std::string_view name);
   // Unique within the world for the whole run, never reused.
   int GetInstanceID() const { return instance_id_; }
-  World* world() const { return world_; }
+  World* world() const;
   // True from Destroy until the end-of-frame flush removes the object.
   bool IsDestroying() const { return destroying_; }
 
@@ -31,20 +32,24 @@ class Object {
   // Removes the object now: callbacks run inside the call. Meant for tools and tests.
   static void DestroyImmediate(Object* object);
 
+  // Objects of a class are kept together in memory (see object_allocator.h).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
  protected:
   Object() = default;
-  // Copies carry the name only; identity belongs to the store.
-  Object(const Object& other) : name_(other.name_) {}
+  // Copies carry nothing: identity belongs to the store.
+  Object(const Object&) {}
   Object& operator=(const Object&) = delete;
 
  private:
   friend class World;
   friend class RefBase;
-  std::string name_;
-  World* world_ = nullptr;
+  // Kept small and in this order: derived classes' fields start in the first cache line.
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;
   int instance_id_ = 0;
+  std::uint32_t world_id_ = 0;  // 0: in no world
   bool destroying_ = false;
 };
 

@@ -28,9 +28,14 @@ World*& CurrentWorld() {
 }
 }  // namespace
 
+World* Object::world() const {
+  auto& table = WorldTable();
+  return world_id_ < table.size() ? table[world_id_] : nullptr;
+}
+
 RefBase::RefBase(const Object* object) {
-  if (!object || !object->world_) return;
-  world_id_ = WorldIds()[object->world_];
+  if (!object || object->world_id_ == 0) return;
+  world_id_ = object->world_id_;
   slot_ = object->slot_;
   generation_ = object->generation_;
 }
@@ -96,7 +101,7 @@ void World::Register(Object* object, std::unique_ptr<Object> owned) {
   }
   Slot& s = slots_[slot];
   s.object = std::move(owned);
-  object->world_ = this;
+  object->world_id_ = WorldIds()[this];
   object->slot_ = slot;
   object->generation_ = s.generation;
   object->instance_id_ = ++next_instance_id_;
@@ -104,7 +109,7 @@ void World::Register(Object* object, std::unique_ptr<Object> owned) {
 }
 
 void World::Free(Object* object) {
-  if (!object || object->world_ != this) return;
+  if (!object || object->world() != this) return;
   Slot& s = slots_[object->slot_];
   if (s.object.get() != object) return;
   ++s.generation;
@@ -547,6 +552,7 @@ void World::RunStarts() {
 void World::RunUpdates() {
   in_updates_ = true;
   const std::size_t n = updates_.size();
+  // Index, not pointer: an Update may register another component and grow the list.
   for (std::size_t i = 0; i < n; ++i)
     if (Component* c = updates_[i]) c->Update();
   in_updates_ = false;
@@ -610,7 +616,7 @@ void World::MarkDestroying(Object* object) {
 }
 
 void World::Destroy(Object* object, float delay) {
-  if (!object || object->world_ != this) return;
+  if (!object || object->world() != this) return;
   if (delay > 0.0f) {
     delayed_destroys_.push_back({RefBase(object), scaled_time_ + delay});
     return;
@@ -628,7 +634,7 @@ void World::Destroy(Object* object, float delay) {
 }
 
 void World::DestroyImmediate(Object* object) {
-  if (!object || object->world_ != this) return;
+  if (!object || object->world() != this) return;
   if (dynamic_cast<Transform*>(object)) {
     Debug::LogError(
         "Destroying the transform would leave its object without one; destroy the "

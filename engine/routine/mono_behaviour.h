@@ -1,6 +1,7 @@
 #pragma once
 // The usual base of game components: a Behaviour that can run routines. Its routines stop when
 // its object is deactivated or destroyed (not when only the component is disabled).
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,7 +26,8 @@ class MonoBehaviour : public Behaviour {
   void StopOwnedRoutines() override { StopAllCoroutines(); }
 
  private:
-  std::vector<RoutineHandle> routines_;
+  // Held apart: most behaviours never start a routine, and the update pass reads fewer bytes.
+  std::unique_ptr<std::vector<RoutineHandle>> routines_;
 };
 
 }  // namespace engine

@@ -198,7 +198,7 @@ bool RoutineScheduler::Valid(const Parked& p) const {
 }
 
 void RoutineScheduler::ParkNextFrame(std::uint32_t task) {
-  next_frame_.push_back({task, tasks_[task].generation, NewWait(task)});
+  next_frame_.push_back({task, tasks_[task].generation, NewWait(task), frame_});
 }
 void RoutineScheduler::ParkEndOfFrame(std::uint32_t task) {
   end_of_frame_.push_back({task, tasks_[task].generation, NewWait(task)});
@@ -218,12 +218,18 @@ void RoutineScheduler::BeginFrame(std::uint64_t frame, double scaledTime, double
   unscaled_time_ = unscaledTime;
 }
 
-void RoutineScheduler::ResumeList(std::vector<Parked>& list, std::vector<Parked>& scratch) {
+void RoutineScheduler::ResumeList(std::vector<Parked>& list, std::vector<Parked>& scratch,
+                                  bool laterFramesOnly) {
   if (list.empty()) return;
   scratch.clear();
   scratch.swap(list);  // routines parking again go to the fresh list
   for (const Parked& p : scratch) {
     if (!Valid(p)) continue;
+    if (laterFramesOnly && p.frame >= frame_) {
+      // Parked earlier in this very frame (in Start or Update): next frame it is.
+      list.push_back(p);
+      continue;
+    }
     // A routine whose owner died is dropped, not resumed.
     Resume(p.task);
   }
@@ -231,7 +237,7 @@ void RoutineScheduler::ResumeList(std::vector<Parked>& list, std::vector<Parked>
 }
 
 void RoutineScheduler::ResumeWaiting() {
-  ResumeList(next_frame_, next_frame_scratch_);
+  ResumeList(next_frame_, next_frame_scratch_, true);
   auto drain = [&](auto& heap, double now) {
     deferred_.clear();
     while (!heap.empty() && heap.top().time <= now) {
@@ -274,7 +280,7 @@ void RoutineScheduler::ResumeWaiting() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-  ResumeList(end_of_frame_, end_of_frame_scratch_);
+  ResumeList(end_of_frame_, end_of_frame_scratch_, false);
 }
 
 }  // namespace engine

@@ -70,6 +70,7 @@ class RoutineScheduler {
     std::uint32_t task;
     std::uint32_t generation;
     std::uint32_t wait;
+    std::uint64_t frame = 0;  // frame in which it parked
   };
   struct Polled {
     Parked who;
@@ -80,7 +81,7 @@ class RoutineScheduler {
   std::uint32_t NewWait(std::uint32_t task);
   void Resume(std::uint32_t task);
   void Release(std::uint32_t task);
-  void ResumeList(std::vector<Parked>& list, std::vector<Parked>& scratch);
+  void ResumeList(std::vector<Parked>& list, std::vector<Parked>& scratch, bool laterFramesOnly);
 
   std::vector<Task> tasks_;
   std::vector<std::uint32_t> free_;

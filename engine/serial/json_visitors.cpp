@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/object.h"
 #include "engine/core/game_object.h"
+#include "engine/core/object.h"
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -50,39 +50,52 @@ const nlohmann::json* JsonReader::Take(std::string_view name) {
 
 void JsonReader::Field(std::string_view name, bool& v) {
   if (auto* j = Take(name)) {
-    if (j->is_boolean()) v = j->get<bool>();
-    else Error(name, "expected true or false");
+    if (j->is_boolean())
+      v = j->get<bool>();
+    else
+      Error(name, "expected true or false");
   }
 }
 void JsonReader::Field(std::string_view name, int& v) {
   if (auto* j = Take(name)) {
-    if (j->is_number_integer()) v = j->get<int>();
-    else if (j->is_number()) v = static_cast<int>(j->get<double>());
-    else Error(name, "expected an integer");
+    if (j->is_number_integer())
+      v = j->get<int>();
+    else if (j->is_number())
+      v = static_cast<int>(j->get<double>());
+    else
+      Error(name, "expected an integer");
   }
 }
 void JsonReader::Field(std::string_view name, std::int64_t& v) {
   if (auto* j = Take(name)) {
-    if (j->is_number()) v = j->get<std::int64_t>();
-    else Error(name, "expected an integer");
+    if (j->is_number())
+      v = j->get<std::int64_t>();
+    else
+      Error(name, "expected an integer");
   }
 }
 void JsonReader::Field(std::string_view name, float& v) {
   if (auto* j = Take(name)) {
-    if (j->is_number()) v = j->get<float>();
-    else Error(name, "expected a number");
+    if (j->is_number())
+      v = j->get<float>();
+    else
+      Error(name, "expected a number");
   }
 }
 void JsonReader::Field(std::string_view name, double& v) {
   if (auto* j = Take(name)) {
-    if (j->is_number()) v = j->get<double>();
-    else Error(name, "expected a number");
+    if (j->is_number())
+      v = j->get<double>();
+    else
+      Error(name, "expected a number");
   }
 }
 void JsonReader::Field(std::string_view name, std::string& v) {
   if (auto* j = Take(name)) {
-    if (j->is_string()) v = j->get<std::string>();
-    else Error(name, "expected a text");
+    if (j->is_string())
+      v = j->get<std::string>();
+    else
+      Error(name, "expected a text");
   }
 }
 
@@ -103,9 +116,15 @@ void JsonReader::Vector(std::string_view name, V& v, int n) {
   for (int i = 0; i < n; ++i) v[i] = (*j)[static_cast<std::size_t>(i)].get<float>();
 }
 
-void JsonReader::Field(std::string_view name, glm::vec2& v) { Vector(name, v, 2); }
-void JsonReader::Field(std::string_view name, glm::vec3& v) { Vector(name, v, 3); }
-void JsonReader::Field(std::string_view name, glm::vec4& v) { Vector(name, v, 4); }
+void JsonReader::Field(std::string_view name, glm::vec2& v) {
+  Vector(name, v, 2);
+}
+void JsonReader::Field(std::string_view name, glm::vec3& v) {
+  Vector(name, v, 3);
+}
+void JsonReader::Field(std::string_view name, glm::vec4& v) {
+  Vector(name, v, 4);
+}
 void JsonReader::Field(std::string_view name, glm::quat& v) {
   const Frame& top = stack_.back();
   const nlohmann::json* peek = nullptr;
@@ -145,7 +164,8 @@ void JsonReader::RefField(std::string_view name, RefBase& ref, RefTypeCheck chec
     if (resolver_ && resolver_->byId) target = CoerceRef(resolver_->byId(id), check);
   } else if (j->is_object() && j->contains("path") && (*j)["path"].is_string()) {
     described = fmt::format("path '{}'", (*j)["path"].get<std::string>());
-    if (resolver_ && resolver_->byPath) target = resolver_->byPath((*j)["path"].get<std::string>(), check);
+    if (resolver_ && resolver_->byPath)
+      target = resolver_->byPath((*j)["path"].get<std::string>(), check);
   } else if (j->is_object() && j->contains("asset") && (*j)["asset"].is_string()) {
     described = fmt::format("asset '{}'", (*j)["asset"].get<std::string>());
     if (resolver_ && resolver_->byAsset)
@@ -176,7 +196,9 @@ bool JsonReader::BeginList(std::string_view name, std::size_t& size) {
   stack_.push_back({j, 0, std::string(name)});
   return true;
 }
-void JsonReader::EndList() { stack_.pop_back(); }
+void JsonReader::EndList() {
+  stack_.pop_back();
+}
 
 bool JsonReader::BeginObject(std::string_view name) {
   auto* j = Take(name);
@@ -188,9 +210,12 @@ bool JsonReader::BeginObject(std::string_view name) {
   stack_.push_back({j, 0, std::string(name)});
   return true;
 }
-void JsonReader::EndObject() { stack_.pop_back(); }
+void JsonReader::EndObject() {
+  stack_.pop_back();
+}
 
-std::vector<std::string> JsonReader::UnknownKeys(const std::unordered_set<std::string>& reserved) const {
+std::vector<std::string> JsonReader::UnknownKeys(
+    const std::unordered_set<std::string>& reserved) const {
   std::vector<std::string> out;
   const auto& root = *stack_.front().node;
   if (!root.is_object()) return out;
@@ -208,8 +233,10 @@ JsonWriter::JsonWriter(std::function<int(const Object*)> idOf) : id_of_(std::mov
 
 void JsonWriter::Put(std::string_view name, nlohmann::json value) {
   auto& top = stack_.back();
-  if (top.is_array()) top.push_back(std::move(value));
-  else top[std::string(name)] = std::move(value);
+  if (top.is_array())
+    top.push_back(std::move(value));
+  else
+    top[std::string(name)] = std::move(value);
 }
 
 void JsonWriter::RefField(std::string_view name, RefBase& ref, RefTypeCheck) {
@@ -235,6 +262,8 @@ bool JsonWriter::BeginObject(std::string_view name) {
   names_.emplace_back(name);
   return true;
 }
-void JsonWriter::EndObject() { EndList(); }
+void JsonWriter::EndObject() {
+  EndList();
+}
 
 }  // namespace engine

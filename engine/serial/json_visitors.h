@@ -87,7 +87,9 @@ class JsonWriter final : public FieldVisitor {
   void Field(std::string_view name, float& v) override { Put(name, v); }
   void Field(std::string_view name, double& v) override { Put(name, v); }
   void Field(std::string_view name, std::string& v) override { Put(name, v); }
-  void Field(std::string_view name, glm::vec2& v) override { Put(name, nlohmann::json::array({v.x, v.y})); }
+  void Field(std::string_view name, glm::vec2& v) override {
+    Put(name, nlohmann::json::array({v.x, v.y}));
+  }
   void Field(std::string_view name, glm::vec3& v) override {
     Put(name, nlohmann::json::array({v.x, v.y, v.z}));
   }

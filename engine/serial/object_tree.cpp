@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-const std::unordered_set<std::string> kObjectKeys = {"name", "active", "tag", "layer",
+const std::unordered_set<std::string> kObjectKeys = {"name", "active",     "tag",     "layer",
                                                      "id",   "components", "children"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "id"};
 
@@ -32,8 +32,10 @@ class TreeBuilder {
     }
     std::string name = "GameObject";
     if (auto it = node.find("name"); it != node.end()) {
-      if (it->is_string()) name = it->get<std::string>();
-      else Fail(path, "'name' must be a text");
+      if (it->is_string())
+        name = it->get<std::string>();
+      else
+        Fail(path, "'name' must be a text");
     }
     std::string here = path.empty() ? name : path + "/" + name;
     GameObject* go = world_.CreateAssetObject(name, parent);
@@ -41,26 +43,34 @@ class TreeBuilder {
     for (auto it = node.begin(); it != node.end(); ++it)
       if (!kObjectKeys.count(it.key())) Fail(here, fmt::format("unknown entry '{}'", it.key()));
     if (auto it = node.find("active"); it != node.end()) {
-      if (it->is_boolean()) go->SetActive(it->get<bool>());
-      else Fail(here, "'active' must be true or false");
+      if (it->is_boolean())
+        go->SetActive(it->get<bool>());
+      else
+        Fail(here, "'active' must be true or false");
     }
     if (auto it = node.find("tag"); it != node.end()) {
-      if (it->is_string()) go->SetTag(it->get<std::string>());
-      else Fail(here, "'tag' must be a text");
+      if (it->is_string())
+        go->SetTag(it->get<std::string>());
+      else
+        Fail(here, "'tag' must be a text");
     }
     if (auto it = node.find("layer"); it != node.end()) {
-      if (it->is_number_integer()) go->SetLayer(it->get<int>());
-      else Fail(here, "'layer' must be an integer");
+      if (it->is_number_integer())
+        go->SetLayer(it->get<int>());
+      else
+        Fail(here, "'layer' must be an integer");
     }
     Id(node, go, here);
     paths_[here.substr(root_name_len(here))] = go;
     if (auto it = node.find("components"); it != node.end()) {
-      if (!it->is_array()) Fail(here, "'components' must be an array");
+      if (!it->is_array())
+        Fail(here, "'components' must be an array");
       else
         for (const auto& c : *it) AddComponent(go, c, here);
     }
     if (auto it = node.find("children"); it != node.end()) {
-      if (!it->is_array()) Fail(here, "'children' must be an array");
+      if (!it->is_array())
+        Fail(here, "'children' must be an array");
       else
         for (const auto& child : *it) Build(child, go->transform(), here);
     }
@@ -200,7 +210,8 @@ nlohmann::json SaveObjectTree(const GameObject* root) {
     node["components"] = std::move(comps);
     if (go->transform()->childCount() > 0) {
       nlohmann::json children = nlohmann::json::array();
-      for (const Transform* t : go->transform()->children()) children.push_back(save(t->gameObject()));
+      for (const Transform* t : go->transform()->children())
+        children.push_back(save(t->gameObject()));
       node["children"] = std::move(children);
     }
     return node;

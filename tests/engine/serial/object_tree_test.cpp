@@ -53,9 +53,10 @@ class ObjectTreeTest : public ::testing::Test {
     d.assetsPath = dir_.string();
     engine_ = std::make_unique<engine::Engine>(d);
     errors_.clear();
-    token_ = engine::Debug::OnMessage().Add([this](const std::string& m, engine::LogType t, const engine::Object*) {
-      if (t == engine::LogType::Error) errors_.push_back(m);
-    });
+    token_ = engine::Debug::OnMessage().Add(
+        [this](const std::string& m, engine::LogType t, const engine::Object*) {
+          if (t == engine::LogType::Error) errors_.push_back(m);
+        });
     engine::Debug::SetEcho(false);
   }
   void TearDown() override {
@@ -63,9 +64,7 @@ class ObjectTreeTest : public ::testing::Test {
     engine::Debug::SetEcho(true);
     engine_.reset();
   }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir_ / rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir_ / rel) << text; }
 
   std::filesystem::path dir_;
   std::unique_ptr<engine::Engine> engine_;
@@ -73,7 +72,8 @@ class ObjectTreeTest : public ::testing::Test {
   engine::EventToken token_ = 0;
 };
 
-constexpr const char* kItem = R"({"name": "Item", "components": [{"type": "Label", "text": "item"}]})";
+constexpr const char* kItem =
+    R"({"name": "Item", "components": [{"type": "Label", "text": "item"}]})";
 
 constexpr const char* kPanel = R"({
   "name": "Root", "layer": 5,
@@ -124,10 +124,12 @@ TEST_F(ObjectTreeTest, BrokenDocumentsNameTheFaultAndBuildNothing) {
   } cases[] = {
       {R"({"name": "A", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
       {R"({"name": "A", "components": [{"type": "Label", "txt": "x"}]})", "unknown field 'txt'"},
-      {R"({"name": "A", "components": [{"type": "Label", "size": "big"}]})", "field 'size': expected a number"},
+      {R"({"name": "A", "components": [{"type": "Label", "size": "big"}]})",
+       "field 'size': expected a number"},
       {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Label", "color": [1, 2]}]}]})",
        "A/B, component Label: field 'color'"},
-      {R"({"name": "A", "components": [{"type": "Panel", "label": {"ref": 99}}]})", "ref 99 names nothing"},
+      {R"({"name": "A", "components": [{"type": "Panel", "label": {"ref": 99}}]})",
+       "ref 99 names nothing"},
       {R"({"name": "A", "components": [{}]})", "needs a \"type\""},
       {R"({"name": "A", "colour": 1})", "unknown entry 'colour'"},
       {R"({"name": "A", )", "not valid JSON"},
@@ -168,7 +170,8 @@ TEST_F(ObjectTreeTest, SaveAndLoadRoundTrip) {
 TEST_F(ObjectTreeTest, ScenesLoadSingleAndAdditiveKeepingPersistentObjects) {
   Write("scenes/Boot.json", R"({"name": "Boot", "roots": [
       {"name": "Managers", "components": [{"type": "Label", "text": "boot"}]}]})");
-  Write("scenes/Arena.json", R"({"name": "Arena", "roots": [{"name": "Ground"}, {"name": "Sky"}]})");
+  Write("scenes/Arena.json",
+        R"({"name": "Arena", "roots": [{"name": "Ground"}, {"name": "Sky"}]})");
   auto* kept = engine::GameObject::Create("Kept");
   engine::DontDestroyOnLoad(kept);
   engine::Scene* boot = engine::SceneManager::LoadScene("Boot");
