@@ -43,6 +43,9 @@ std::unique_ptr<EnetRelayHost> EnetRelayHost::Create(const RelayServerDef& def,
   if (self->host_ == nullptr)
     return fail("cannot bind " + bindAddress + ":" + std::to_string(port));
   self->host_->maximumPacketSize = protocol::kMaxPacketSize + 64;
+  // Room for bursts: at full load the relay moves some 15 MB/s each way.
+  enet_socket_set_option(self->host_->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(self->host_->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
   ENetAddress bound{};
   enet_socket_get_address(self->host_->socket, &bound);
   self->port_ = bound.port;
@@ -87,6 +90,10 @@ void EnetRelayHost::Service(int timeoutMs) {
         event.peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
         // A peer that stops answering is reported within about 5 s.
         enet_peer_timeout(event.peer, 16, 2000, 5000);
+        // ENet would drop unreliable packets whenever the round trip jitters; state streams are
+        // small and only the latest value matters, so they are always sent.
+        enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                     ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         peers_[id] = event.peer;
         char ip[64] = {};
         enet_address_get_host_ip(&event.peer->address, ip, sizeof ip);
