@@ -60,7 +60,7 @@ HttpServer::HttpServer(BackendService& service, HttpServerDef def)
     auto path = service_.ResolveContent(req.matches[1]);
     std::ifstream in;
     if (path) in.open(*path, std::ios::binary);
-    if (!in) {
+    if (!path || !in.is_open()) {
       res.status = 404;
       res.set_content(ErrorBody(protocol::BackendErrorCode::NotFound, "no such content"),
                       "application/json");

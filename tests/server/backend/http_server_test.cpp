@@ -1,0 +1,192 @@
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "server/backend/http_server.h"
+#include "tests/server/backend/backend_fixture.h"
+
+namespace backend::server::testing {
+namespace {
+
+class HttpServerTest : public BackendFixture {
+ protected:
+  void SetUp() override {
+    BackendFixture::SetUp();
+    auto def = DefaultHttpServerDef();
+    def.threadPoolSize = 8;
+    def.maxBodyBytes = 4096;
+    server_ = std::make_unique<HttpServer>(*service_, def);
+    port_ = server_->Start();
+  }
+  void TearDown() override {
+    server_.reset();
+    BackendFixture::TearDown();
+  }
+  httplib::Client Client() {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_tcp_nodelay(true);
+    client.set_read_timeout(5, 0);
+    return client;
+  }
+  std::unique_ptr<HttpServer> server_;
+  int port_ = 0;
+};
+
+TEST_F(HttpServerTest, ServesCallsHealthAndContent) {
+  auto client = Client();
+  auto health = client.Get("/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  auto login =
+      client.Post("/api/LoginWithDeviceId", R"({"deviceId":"http-dev"})", "application/json");
+  ASSERT_TRUE(login);
+  EXPECT_EQ(login->status, 200);
+  const std::string ticket = Json::parse(login->body)["data"]["sessionTicket"];
+  auto title = client.Post("/api/GetTitleData", {{"X-Session-Ticket", ticket}},
+                           R"({"keys":["lastVersion"]})", "application/json");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(Json::parse(title->body)["data"]["data"]["lastVersion"], "\"1.0.0\"");
+
+  std::filesystem::create_directories(dir_ / "files" / "media");
+  std::ofstream(dir_ / "files" / "media" / "a.xml") << "<a/>";
+  auto file = client.Get("/content/media/a.xml");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->status, 200);
+  EXPECT_EQ(file->body, "<a/>");
+  auto escape = client.Get("/content/media/../../backend.sqlite");
+  ASSERT_TRUE(escape);
+  EXPECT_EQ(escape->status, 404);
+}
+
+TEST_F(HttpServerTest, OversizedBodyIsRefusedWithAnErrorRecord) {
+  auto client = Client();
+  const std::string body = "{\"deviceId\":\"" + std::string(10000, 'x') + "\"}";
+  auto response = client.Post("/api/LoginWithDeviceId", body, "application/json");
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->status, 413);
+  EXPECT_EQ(Json::parse(response->body)["error"]["code"], 1009);
+  auto unknown = client.Post("/api/../etc", "{}", "application/json");
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->status, 404);
+}
+
+// [SECTION] Crash test: SIGKILL backendd in the middle of a load and start it again.
+
+struct Process {
+  pid_t pid = -1;
+  int port = 0;
+};
+
+Process StartBackendd(const std::filesystem::path& dataDir) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    const std::string data = dataDir.string();
+    execl(BACKENDD_PATH, BACKENDD_PATH, "--data-dir", data.c_str(), "--content",
+          BACKEND_CONTENT_DIR, "--port", "0", "--threads", "16", "--log-level", "error",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string line;
+  char ch = 0;
+  while (read(out[0], &ch, 1) == 1 && ch != '\n') line.push_back(ch);
+  close(out[0]);
+  Process process{pid, 0};
+  if (line.rfind("listening ", 0) == 0) process.port = std::stoi(line.substr(10));
+  return process;
+}
+
+int RunCheck(const std::filesystem::path& dataDir) {
+  const std::string command =
+      std::string(BACKENDD_PATH) + " --check --data-dir '" + dataDir.string() + "' > /dev/null";
+  return std::system(command.c_str());
+}
+
+TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
+  const auto dataDir = MakeTempDir("crash");
+  auto process = StartBackendd(dataDir);
+  ASSERT_GT(process.port, 0);
+
+  constexpr int kPlayers = 4;
+  constexpr int kMaxPerPlayer = 60;  // bounded: each buy costs 1 of the 100 start crystals
+  std::atomic<int> answered{0};
+  std::vector<std::string> tickets(kPlayers);
+  std::vector<int> succeeded(kPlayers, 0);
+  for (int p = 0; p < kPlayers; ++p) {
+    httplib::Client client("127.0.0.1", process.port);
+    auto login =
+        client.Post("/api/LoginWithDeviceId", "{\"deviceId\":\"crash-" + std::to_string(p) + "\"}",
+                    "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    tickets[static_cast<size_t>(p)] = Json::parse(login->body)["data"]["sessionTicket"];
+  }
+  std::vector<std::thread> load;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int p = 0; p < kPlayers; ++p) {
+    load.emplace_back([&, p] {
+      httplib::Client client("127.0.0.1", process.port);
+      client.set_tcp_nodelay(true);
+      client.set_read_timeout(2, 0);
+      for (int i = 0; i < kMaxPerPlayer && std::chrono::steady_clock::now() < deadline; ++i) {
+        const Json body = {{"functionName", "BuyGoldWithGems"},
+                           {"functionParameter", {{"gold", 10}}}};
+        auto response =
+            client.Post("/api/ExecuteCloudFunction",
+                        {{"X-Session-Ticket", tickets[static_cast<size_t>(p)]},
+                         {"X-Request-Id", "crash-" + std::to_string(p) + "-" + std::to_string(i)}},
+                        body.dump(), "application/json");
+        if (!response) return;  // the server is gone
+        if (response->status == 200 &&
+            Json::parse(response->body)["data"]["functionResult"]["isSuccessful"] == true) {
+          ++succeeded[static_cast<size_t>(p)];
+        }
+        ++answered;
+      }
+    });
+  }
+  while (answered.load() < 80 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  kill(process.pid, SIGKILL);
+  waitpid(process.pid, nullptr, 0);
+  for (auto& thread : load) thread.join();
+  ASSERT_GE(answered.load(), 80);
+
+  EXPECT_EQ(RunCheck(dataDir), 0) << "ledger check after the crash";
+  auto restarted = StartBackendd(dataDir);
+  ASSERT_GT(restarted.port, 0);
+  httplib::Client client("127.0.0.1", restarted.port);
+  for (int p = 0; p < kPlayers; ++p) {
+    auto login =
+        client.Post("/api/LoginWithDeviceId", "{\"deviceId\":\"crash-" + std::to_string(p) + "\"}",
+                    "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    const std::string ticket = Json::parse(login->body)["data"]["sessionTicket"];
+    auto info = client.Post("/api/GetPlayerCombinedInfo", {{"X-Session-Ticket", ticket}},
+                            R"({"getUserVirtualCurrency":true})", "application/json");
+    ASSERT_TRUE(info && info->status == 200);
+    const auto balances = Json::parse(info->body)["data"]["infoResultPayload"]["virtualCurrency"];
+    const int spent = 100 - balances["EC"].get<int>();
+    // Every answered purchase is kept; at most the one in flight at the kill may be too.
+    EXPECT_GE(spent, succeeded[static_cast<size_t>(p)]) << "player " << p;
+    EXPECT_LE(spent, succeeded[static_cast<size_t>(p)] + 1) << "player " << p;
+    EXPECT_EQ(balances["MR"].get<int>(), 1000 + 10 * spent) << "no torn purchase";
+  }
+  kill(restarted.pid, SIGTERM);
+  waitpid(restarted.pid, nullptr, 0);
+  EXPECT_EQ(RunCheck(dataDir), 0);
+  std::filesystem::remove_all(dataDir);
+}
+
+}  // namespace
+}  // namespace backend::server::testing
