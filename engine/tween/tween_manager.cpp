@@ -39,6 +39,7 @@ namespace {
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // Bound on the loop-end callbacks one step raises (a tiny looping tween after a long frame).
 constexpr int kMaxStepCallbacks = 1024;
+constexpr std::size_t kPrefetchAhead = 8;
 
 enum CallbackKind : int {
   kOnStart,
@@ -645,6 +646,14 @@ struct TweenManager::Impl {
     const std::size_t count = active.size();  // tweens made during this update wait for the next
     for (std::size_t i = 0; i < count; ++i) {
       std::uint32_t index = active[i];
+      if (i + kPrefetchAhead < count) {
+        // Slots are large (functions, tracks); fetching a few ahead hides the memory wait.
+        const Slot& ahead = slots[active[i + kPrefetchAhead]];
+        __builtin_prefetch(&ahead);
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 128);
+        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 192);
+      }
       Slot& s = slots[index];
       if (s.state != SlotState::Alive || s.parent != kNone) continue;
       std::uint32_t generation = s.generation;
