@@ -483,7 +483,7 @@ void RelayClient::EnterRoom(const proto::RoomJoined& joined) {
   room_ = std::move(room);
   localActor_ = joined.localActor;
   inLobby_ = false;
-  lastSequence_ = 0;
+  lastSequence_ = joined.lastCallSequence;
   offlineSequence_ = 0;
   lastBatchFrom_.clear();
   nextViewInBlock_ = 1;

@@ -328,6 +328,7 @@ void RelayServer::JoinRoomAsMember(Peer& peer, Room& room, bool created) {
   joined.localActor = member.actor;
   joined.masterActor = room.master;
   joined.created = created;
+  joined.lastCallSequence = room.callSeq;
   for (const Member& m : room.members) joined.players.push_back(info(m));
   Send(peer, joined);
   for (const Member& m : room.members) {

@@ -167,6 +167,7 @@ void Fields(IO& io, RoomJoined& m) {
   io.I32(m.localActor);
   io.I32(m.masterActor);
   io.Bool(m.created);
+  io.U64(m.lastCallSequence);
   io.List(m.players, kMaxRoomPlayers, [&](PlayerInfo& p) { PlayerFields(io, p); });
 }
 template <class IO>

@@ -165,6 +165,7 @@ struct RoomJoined {
   std::int32_t localActor = 0;
   std::int32_t masterActor = 0;
   bool created = false;
+  std::uint64_t lastCallSequence = 0;  // the room's last "all via server" number so far
   std::vector<PlayerInfo> players;
   bool operator==(const RoomJoined&) const = default;
 };

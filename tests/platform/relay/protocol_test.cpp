@@ -34,7 +34,7 @@ std::vector<Message> SampleMessages() {
       LobbyJoined{},
       LobbyLeft{},
       RoomOpFailed{RoomOp::Join, RoomError::GameFull, "full"},
-      RoomJoined{"r", 2, 20000, 2, 1, false, {{1, "a", false}, {2, "b", true}}},
+      RoomJoined{"r", 2, 20000, 2, 1, false, 17, {{1, "a", false}, {2, "b", true}}},
       PlayerEntered{{2, "b", false}},
       PlayerLeft{2},
       PlayerActivity{2, true},

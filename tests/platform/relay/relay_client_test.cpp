@@ -402,3 +402,36 @@ TEST(RelayClient, CallsOutsideARoomAreRefused) {
 
 }  // namespace
 }  // namespace relay
+
+namespace relay {
+namespace {
+
+TEST(RelayClient, ALateJoinerContinuesTheRoomsCallSequence) {
+  testing::LoopbackRelay relay;
+  auto& a = relay.AddClient("a");
+  auto& b = relay.AddClient("b");
+  ASSERT_TRUE(relay.ConnectToLobby(a));
+  ASSERT_TRUE(relay.ConnectToLobby(b));
+  a.client->CreateRoom("r", {});
+  relay.Step(3);
+  a.client->AddView(1).RegisterCall("Go", {}, [](const CallInfo&, const ValueList&) {});
+  for (int i = 0; i < 3; ++i) a.client->GetView(1)->Call("Go", CallTarget::AllViaServer);
+  relay.Step(3);
+  std::vector<std::string> errors;
+  b.client->SetLog([&](LogLevel level, const std::string& text) {
+    if (level == LogLevel::Error) errors.push_back(text);
+  });
+  std::vector<std::uint64_t> sequences;
+  b.client->AddView(1).RegisterCall("Go", {}, [&](const CallInfo& info, const ValueList&) {
+    sequences.push_back(info.sequence);
+  });
+  b.client->JoinRoom("r");
+  relay.Step(3);
+  a.client->GetView(1)->Call("Go", CallTarget::AllViaServer);
+  relay.Step(3);
+  EXPECT_EQ(sequences, std::vector<std::uint64_t>{4});
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
+}  // namespace relay
