@@ -104,6 +104,16 @@ class TweenManager {
   int Pause(const void* target);
   int Play(const void* target);
   bool IsTweening(const void* target) const;
+  // Objects are keyed by their Object address, as SetTarget(const Object*) stores them.
+  int Kill(const Object* target, bool complete = false) {
+    return Kill(static_cast<const void*>(target), complete);
+  }
+  int Complete(const Object* target) { return Complete(static_cast<const void*>(target)); }
+  int Pause(const Object* target) { return Pause(static_cast<const void*>(target)); }
+  int Play(const Object* target) { return Play(static_cast<const void*>(target)); }
+  bool IsTweening(const Object* target) const {
+    return IsTweening(static_cast<const void*>(target));
+  }
   int KillAll(bool complete = false);
 
   // Live top-level tweens and sequences, and how many of those are playing.

@@ -35,6 +35,16 @@ class Tweens {
   static int Pause(const void* target);
   static int Play(const void* target);
   static bool IsTweening(const void* target);
+  // Objects are keyed by their Object address, as SetTarget(const Object*) stores them.
+  static int Kill(const Object* target, bool complete = false) {
+    return Kill(static_cast<const void*>(target), complete);
+  }
+  static int Complete(const Object* target) { return Complete(static_cast<const void*>(target)); }
+  static int Pause(const Object* target) { return Pause(static_cast<const void*>(target)); }
+  static int Play(const Object* target) { return Play(static_cast<const void*>(target)); }
+  static bool IsTweening(const Object* target) {
+    return IsTweening(static_cast<const void*>(target));
+  }
   static int KillAll(bool complete = false);
 
  private:
