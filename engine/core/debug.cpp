@@ -22,9 +22,10 @@ bool Debug::echo() {
 void Debug::Write(LogType type, std::string_view message, const Object* context) {
   std::string text(message);
   if (g_echo) {
-    const char* prefix = type == LogType::Error     ? "error: "
-                         : type == LogType::Warning ? "warning: "
-                                                    : "";
+    const char* prefix = type == LogType::Error || type == LogType::Exception ? "error: "
+                         : type == LogType::Warning                           ? "warning: "
+                         : type == LogType::Assert                            ? "assertion: "
+                                                                              : "";
     std::fprintf(stderr, "%s%s\n", prefix, text.c_str());
   }
   OnMessage().Raise(text, type, context);
@@ -38,6 +39,12 @@ void Debug::LogWarning(std::string_view m, const Object* c) {
 }
 void Debug::LogError(std::string_view m, const Object* c) {
   Write(LogType::Error, m, c);
+}
+void Debug::LogException(std::string_view text, std::string_view stack, const Object* c) {
+  Write(LogType::Exception, std::string(text) + "\n" + std::string(stack), c);
+}
+void Debug::LogAssertion(std::string_view m, const Object* c) {
+  Write(LogType::Assert, m, c);
 }
 
 }  // namespace engine

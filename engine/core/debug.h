@@ -8,13 +8,17 @@
 
 namespace engine {
 
-enum class LogType { Log, Warning, Error };
+enum class LogType { Log, Warning, Error, Exception, Assert };
 
 class Debug {
  public:
   static void Log(std::string_view message, const Object* context = nullptr);
   static void LogWarning(std::string_view message, const Object* context = nullptr);
   static void LogError(std::string_view message, const Object* context = nullptr);
+  // An exception: the console line is the text, a line feed and the stack trace.
+  static void LogException(std::string_view text, std::string_view stackTrace,
+                           const Object* context = nullptr);
+  static void LogAssertion(std::string_view message, const Object* context = nullptr);
   static void Write(LogType type, std::string_view message, const Object* context = nullptr);
 
   // Raised for every console line: (message, type, context).
