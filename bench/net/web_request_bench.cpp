@@ -1,13 +1,16 @@
 // 200 concurrent web requests against a loopback server while the engine keeps stepping: the
-// frame must never wait for the network. Reported per run: the slowest Engine::Step while the
-// requests were in flight (which includes delivering every finished request and raising its
-// completion), the mean step, and the main-thread cost of sending the 200 requests.
+// frame must never wait for the network (goal: no Engine::Step over 1 ms while they run).
+// Reported: the slowest Engine::Step while the requests were in flight (which includes
+// delivering every finished request and raising its completion), the mean step, the
+// main-thread cost of sending the 200 requests, and the drain of a frame at which all 200
+// results arrive together.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/net/web_request.h"
@@ -34,6 +37,7 @@ void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
 
   double worstStep = 0, stepTotal = 0, sendTotal = 0;
   std::int64_t frames = 0, failures = 0;
+  std::vector<double> steps;
   for (auto _ : state) {
     std::vector<std::unique_ptr<engine::WebRequest>> requests;
     requests.reserve(count);
@@ -53,18 +57,66 @@ void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
       double us = Micros(Clock::now() - start);
       worstStep = std::max(worstStep, us);
       stepTotal += us;
+      steps.push_back(us);
       ++frames;
     }
     for (const auto& r : requests)
       if (r->result() != engine::WebRequestResult::Success) ++failures;
   }
+  // The machines are shared: the worst step may be a preemption, so the 99th percentile and the
+  // count of long steps are reported beside it.
+  std::sort(steps.begin(), steps.end());
+  std::int64_t over =
+      std::count_if(steps.begin(), steps.end(), [](double us) { return us > 1000.0; });
   state.counters["worst_step_us"] = worstStep;
+  state.counters["p99_step_us"] = steps.empty() ? 0.0 : steps[steps.size() * 99 / 100];
+  state.counters["steps_over_1ms"] = static_cast<double>(over);
   state.counters["mean_step_us"] = frames ? stepTotal / static_cast<double>(frames) : 0.0;
   state.counters["send_us"] = sendTotal / static_cast<double>(state.iterations());
   state.counters["failures"] = static_cast<double>(failures);
-  state.counters["over_1ms"] = worstStep > 1000.0 ? 1 : 0;
 }
 BENCHMARK(BM_ConcurrentRequestsFrameCost)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The worst case for one frame: all 200 results wait for the same frame start, and that one
+// Poll hands every one of them over and raises its completion.
+void BM_DrainOfAllResultsInOneFrame(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  net_test::LocalHttpServer server(count + 16);
+  engine::WebRequestSystem system;
+  const std::string url = server.Url("/hello");
+  double worstDrain = 0, drainTotal = 0;
+  std::int64_t notReady = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<std::unique_ptr<engine::WebRequest>> requests;
+    int completed = 0;
+    for (int i = 0; i < count; ++i) {
+      requests.push_back(engine::WebRequest::Get(url));
+      requests.back()->completed().Add([&](engine::WebRequest&) { ++completed; });
+      requests.back()->SendWebRequest(system);
+    }
+    // Let the worker finish everything before the frame starts (loopback: a few milliseconds).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    state.ResumeTiming();
+
+    auto start = Clock::now();
+    system.Poll();
+    double us = Micros(Clock::now() - start);
+    worstDrain = std::max(worstDrain, us);
+    drainTotal += us;
+    if (completed < count) ++notReady;
+
+    state.PauseTiming();
+    auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (completed < count && Clock::now() < deadline) system.Poll();
+    requests.clear();
+    state.ResumeTiming();
+  }
+  state.counters["worst_drain_us"] = worstDrain;
+  state.counters["mean_drain_us"] = drainTotal / static_cast<double>(state.iterations());
+  state.counters["frames_not_all_ready"] = static_cast<double>(notReady);
+}
+BENCHMARK(BM_DrainOfAllResultsInOneFrame)->Arg(200)->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 }  // namespace
 

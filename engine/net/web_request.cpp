@@ -331,7 +331,11 @@ void WebRequest::Complete(net_detail::TransferResult r) {
 }
 
 void WebRequest::RaiseCompleted() {
-  completed_.Raise(*this);
+  // Raised once, from a list moved out of the request, so that a handler may destroy the request
+  // (as its last use of it) without the raise touching a dead object.
+  Event<WebRequest&> handlers = std::move(completed_);
+  completed_.Clear();
+  handlers.Raise(*this);
 }
 
 // --- Outcome ---

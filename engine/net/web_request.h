@@ -136,7 +136,8 @@ class WebRequest {
   // The body as text when a buffer-like handler collected it.
   std::string text() const;
 
-  // Raised once when the request completes (also after Abort), at a frame start.
+  // Raised once when the request completes (also after Abort), at a frame start. A handler may
+  // destroy the request, provided no later handler of the same raise still uses it.
   Event<WebRequest&>& completed() { return completed_; }
 
   // `co_await request` (or `co_await request.SendWebRequest()`) inside a routine: sends the

@@ -10,6 +10,7 @@
 //   /form            POST: the parsed form as "name=value;" pairs (files as name=filename:content)
 //   /big             1 MiB of 'x' with a Content-Length
 //   /truncated       announces 1000 bytes, sends 10 and drops the connection
+//   /half            1000 bytes: sends 500 at once, the rest only after Release()
 //   /hold            answers "released" only after Release() (or after 10 s, or at shutdown)
 #include <httplib.h>
 
@@ -128,6 +129,19 @@ class LocalHttpServer {
                                  if (offset > 0)
                                    return false;  // drops the connection after the first 10 bytes
                                  sink.write("0123456789", 10);
+                                 return true;
+                               });
+    });
+    server_.Get("/half", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(1000, "application/octet-stream",
+                               [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 if (offset > 0) {
+                                   std::unique_lock lock(mutex_);
+                                   cv_.wait_for(lock, std::chrono::seconds(10),
+                                                [this] { return released_; });
+                                 }
+                                 std::string half(500, offset == 0 ? 'a' : 'b');
+                                 sink.write(half.data(), half.size());
                                  return true;
                                });
     });

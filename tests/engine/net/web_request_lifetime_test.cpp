@@ -67,6 +67,18 @@ TEST_F(WebRequestTest, AHandlerMayDestroyARequestDueInTheSameFrame) {
   EXPECT_EQ(secondCalls, 0);
 }
 
+TEST_F(WebRequestTest, AHandlerMayDestroyItsOwnRequest) {
+  auto request = WebRequest::Get(server_.Url("/hello"));
+  std::string seen;
+  request->completed().Add([&](WebRequest& r) {
+    seen = r.text();
+    request.reset();
+  });
+  request->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return request == nullptr; }));
+  EXPECT_EQ(seen, "hello world");
+}
+
 TEST_F(WebRequestTest, ShutdownWithRequestsInFlightJoinsAndEndsThem) {
   std::vector<std::unique_ptr<WebRequest>> requests;
   int calls = 0;

@@ -246,6 +246,19 @@ TEST_F(WebRequestTest, LargeBodiesReportBytesBothWays) {
   EXPECT_EQ(upload->text(), "POST|application/octet-stream||" + payload);
 }
 
+TEST_F(WebRequestTest, ProgressFollowsTheBodyWhileItArrives) {
+  auto request = WebRequest::Get(server_.Url("/half"));
+  request->SendWebRequest();
+  ASSERT_TRUE(PumpUntil([&] { return request->downloadedBytes() == 500; }));
+  EXPECT_FALSE(request->isDone());
+  EXPECT_FLOAT_EQ(request->downloadProgress(), 0.5f);
+  server_.Release();
+  ASSERT_TRUE(Run(*request));
+  EXPECT_EQ(request->result(), WebRequestResult::Success);
+  EXPECT_EQ(request->text(), std::string(500, 'a') + std::string(500, 'b'));
+  EXPECT_FLOAT_EQ(request->downloadProgress(), 1.0f);
+}
+
 TEST_F(WebRequestTest, ARequestIsSentOnceAndFrozenAfterwards) {
   auto request = WebRequest::Get(server_.Url("/redirect/0"));
   int completions = 0;
