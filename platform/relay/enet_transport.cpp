@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/relay/protocol/packet_link.h"
@@ -16,8 +17,8 @@ void InitializeEnetOnce() {
 
 }  // namespace
 
-EnetTransport::EnetTransport(std::string host, std::uint16_t port)
-    : hostName_(std::move(host)), port_(port) {}
+EnetTransport::EnetTransport(std::string host, std::uint16_t port, std::uint32_t timeoutMs)
+    : hostName_(std::move(host)), port_(port), timeoutMs_(timeoutMs) {}
 
 EnetTransport::~EnetTransport() {
   if (host_ == nullptr) return;
@@ -36,8 +37,7 @@ bool EnetTransport::Connect() {
   if (host_ == nullptr) return false;
   peer_ = enet_host_connect(host_, &address, 2, 0);
   if (peer_ == nullptr) return false;
-  // Give up on a silent relay after about 5 s.
-  enet_peer_timeout(peer_, 16, 2000, 5000);
+  enet_peer_timeout(peer_, 16, std::min<std::uint32_t>(2000, timeoutMs_), timeoutMs_);
   return true;
 }
 

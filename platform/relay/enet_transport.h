@@ -13,7 +13,9 @@ namespace relay {
 
 class EnetTransport final : public Transport {
  public:
-  EnetTransport(std::string host, std::uint16_t port);
+  // `timeoutMs`: a relay that does not answer (or stops answering) for this long counts as
+  // gone (the first connection then fails).
+  EnetTransport(std::string host, std::uint16_t port, std::uint32_t timeoutMs = 5000);
   ~EnetTransport() override;
   EnetTransport(const EnetTransport&) = delete;
   EnetTransport& operator=(const EnetTransport&) = delete;
@@ -29,6 +31,7 @@ class EnetTransport final : public Transport {
  private:
   std::string hostName_;
   std::uint16_t port_ = 0;
+  std::uint32_t timeoutMs_ = 5000;
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;
   bool closing_ = false;

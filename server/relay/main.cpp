@@ -29,7 +29,10 @@ bool ReadFile(const std::string& path, std::string& out) {
   std::ostringstream text;
   text << in.rdbuf();
   out = text.str();
-  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  // Same trimming as the backend applies to its copy of the key file.
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) {
+    out.pop_back();
+  }
   return true;
 }
 

@@ -151,5 +151,29 @@ TEST_F(RelaydOnLoopback, RefusesAForgedToken) {
   EXPECT_TRUE(a->listener.Has("AuthenticationFailed"));
 }
 
+// The first connection fails when nothing answers: the game falls back to its offline match.
+TEST(RelaydAbsent, TheFirstConnectionFailsWhenNothingAnswers) {
+  // Find a free port, then leave it closed.
+  std::uint16_t port = 0;
+  {
+    std::string error;
+    auto probe = EnetRelayHost::Create(relay::testing::TestServerDef(), "127.0.0.1", 0, &error);
+    ASSERT_TRUE(probe) << error;
+    port = probe->port();
+  }
+  RelayClient client;
+  client.SetLog([](LogLevel, const std::string&) {});
+  relay::testing::RecordingListener listener;
+  client.AddListener(&listener);
+  client.Connect(std::make_unique<EnetTransport>("127.0.0.1", port, 300), "1.0");
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (client.state() != ClientState::Disconnected && Clock::now() < deadline) {
+    client.Service();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(listener.lines, (std::vector<std::string>{"ConnectionFailed:ConnectFailed",
+                                                      "Disconnected:ConnectFailed"}));
+}
+
 }  // namespace
 }  // namespace relay::server
