@@ -252,6 +252,11 @@ void RelayServer::Handle(Peer& peer, proto::Message& message) {
     if (!peer.room.empty()) return fail(proto::RoomError::NotAllowed, "already in a room");
     Room* room = FindRoom(m->name);
     if (room == nullptr) return fail(proto::RoomError::GameMissing, "no room of that name");
+    for (Member& member : room->members) {
+      if (member.userId != peer.userId) continue;
+      if (!member.inactive) return fail(proto::RoomError::NotAllowed, "already in that room");
+      return Rejoin(peer, *room, member);
+    }
     if (!room->open()) return fail(proto::RoomError::GameFull, "the room is full");
     return JoinRoomAsMember(peer, *room, false);
   }
@@ -335,6 +340,31 @@ void RelayServer::JoinRoomAsMember(Peer& peer, Room& room, bool created) {
     if (m.actor == member.actor || !m.peer) continue;
     auto other = peers_.find(*m.peer);
     if (other != peers_.end()) Send(*other->second, proto::PlayerEntered{info(member)});
+  }
+}
+
+void RelayServer::Rejoin(Peer& peer, Room& room, Member& member) {
+  member.inactive = false;
+  member.peer = peer.id;
+  peer.room = room.name;
+  peer.actor = member.actor;
+  peer.inLobby = false;
+  proto::RoomJoined joined;
+  joined.name = room.name;
+  joined.maxPlayers = room.maxPlayers;
+  joined.playerTtlMs = room.playerTtlMs;
+  joined.localActor = member.actor;
+  joined.masterActor = room.master;
+  joined.lastCallSequence = room.callSeq;
+  for (const Member& m : room.members) {
+    joined.players.push_back(
+        proto::PlayerInfo{m.actor, room.publishUserIds ? m.userId : std::string(), m.inactive});
+  }
+  Send(peer, joined);
+  for (const Member& m : room.members) {
+    if (m.actor == member.actor || !m.peer) continue;
+    auto it = peers_.find(*m.peer);
+    if (it != peers_.end()) Send(*it->second, proto::PlayerActivity{member.actor, false});
   }
 }
 

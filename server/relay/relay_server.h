@@ -63,6 +63,8 @@ class RelayServer final : public protocol::PacketServer {
   void Handle(Peer& peer, protocol::Message& message);
   void HandleHello(Peer& peer, protocol::Hello& hello);
   void JoinRoomAsMember(Peer& peer, Room& room, bool created);
+  // The same user coming back, by room name, within the room's time-to-live: same actor.
+  void Rejoin(Peer& peer, Room& room, Member& member);
   void HandleCall(Peer& peer, protocol::CallRequest& call);
   void HandleState(Peer& peer, protocol::StateBatch& batch);
   // Takes the peer out of its room: gone for good, or (vanished, with a time-to-live) inactive.

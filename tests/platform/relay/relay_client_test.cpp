@@ -435,3 +435,43 @@ TEST(RelayClient, ALateJoinerContinuesTheRoomsCallSequence) {
 
 }  // namespace
 }  // namespace relay
+
+namespace relay {
+namespace {
+
+TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
+  testing::LoopbackRelay relay;
+  auto& a = relay.AddClient("a");
+  auto& b = relay.AddClient("b");
+  ASSERT_TRUE(relay.ConnectToLobby(a));
+  a.client->CreateRoom("r", RoomOptions{2, 20000, true});
+  relay.Step(3);
+  auto transport = relay.Transport();
+  auto* killable = static_cast<LoopbackTransport*>(transport.get());
+  b.client->Connect(std::move(transport), "1.0");
+  for (int i = 0; i < 50 && !b.client->inLobby(); ++i) relay.Step();
+  b.client->JoinRoom("r");
+  relay.Step(3);
+  killable->Kill();
+  relay.Step(80, 0.1);
+  ASSERT_TRUE(a.listener.Has("PlayerActivity:2:inactive"));
+
+  auto& again = relay.AddClient("b");
+  ASSERT_TRUE(relay.ConnectToLobby(again));
+  again.client->JoinRoom("r");
+  relay.Step(3);
+  ASSERT_TRUE(again.client->inRoom());
+  EXPECT_EQ(again.client->localActorNumber(), 2) << "the same actor again";
+  EXPECT_TRUE(a.listener.Has("PlayerActivity:2:active"));
+  EXPECT_FALSE(a.client->GetPlayer(2)->isInactive);
+  // Someone else still finds the room full.
+  auto& c = relay.AddClient("c");
+  ASSERT_TRUE(relay.ConnectToLobby(c));
+  c.client->JoinRoom("r");
+  relay.Step(3);
+  EXPECT_TRUE(c.listener.Has("JoinRoomFailed:" +
+                             std::to_string(static_cast<int>(protocol::RoomError::GameFull))));
+}
+
+}  // namespace
+}  // namespace relay

@@ -52,6 +52,27 @@ TEST(RelayServer, DropsConnectionsThatDoNotAuthenticateWithinTwoSeconds) {
   EXPECT_EQ(relay.server().stats().peers, 1u);
 }
 
+TEST(RelayServer, DropsIdlePeersOutsideRooms) {
+  RelayServerDef def = relay::testing::TestServerDef();
+  def.idleTimeoutSeconds = 30;
+  def.peerTimeoutSeconds = 1000;
+  LoopbackRelay relay(def);
+  RawPeer idle(relay);
+  RawPeer busy(relay);
+  relay.network().Pump();
+  ASSERT_TRUE(idle.Authenticate("idle"));
+  ASSERT_TRUE(busy.Authenticate("busy"));
+  for (int i = 0; i < 31; ++i) {
+    busy.Send(proto::JoinLobby{});
+    idle.Send(proto::TimeRequest{0}, false);  // keeps the link alive but asks for nothing
+    relay.Step(1, 1.0);
+    idle.Receive();
+    busy.Receive();
+  }
+  EXPECT_TRUE(idle.disconnected);
+  EXPECT_FALSE(busy.disconnected);
+}
+
 TEST(RelayServer, LimitsConnectFloodsFromOneAddress) {
   RelayServerDef def = relay::testing::TestServerDef();
   def.connectBurstPerAddress = 5;
@@ -93,6 +114,15 @@ TEST(RelayServer, MalformedPacketsLeaveTheRoomConsistent) {
   auto& a = relay.AddClient("a");
   auto& b = relay.AddClient("b");
   ASSERT_TRUE(relay.Pair(a, b));
+  RawPeer oversized(relay);
+  relay.network().Pump();
+  ASSERT_TRUE(oversized.Authenticate("big"));
+  std::vector<std::uint8_t> huge(proto::kMaxPacketSize + 100, 0);
+  huge[0] = proto::kProtocolVersion;
+  oversized.SendBytes(huge);
+  relay.network().Pump();
+  EXPECT_EQ(relay.server().stats().malformedPackets, 1u);
+
   RawPeer stranger(relay);
   relay.network().Pump();
   stranger.SendBytes({1, 2, 3});
