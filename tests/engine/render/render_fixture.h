@@ -1,5 +1,6 @@
 #pragma once
 // An engine with its own data folder and a small known screen for render tests.
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -10,10 +11,15 @@
 
 namespace render_testing {
 
+// Folders of their own per test, so tests running side by side never share files.
 inline engine::EngineDef TestDef(const std::string& name) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string base =
+      ::testing::TempDir() + "/" + name + "_" + info->test_suite_name() + "_" + info->name();
+  std::filesystem::remove_all(base);
   engine::EngineDef d;
-  d.persistentDataPath = ::testing::TempDir() + "/" + name;
-  d.assetsPath = ::testing::TempDir() + "/" + name + "_assets";
+  d.persistentDataPath = base + "/data";
+  d.assetsPath = base + "/assets";
   return d;
 }
 

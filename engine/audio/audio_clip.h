@@ -1,0 +1,50 @@
+#pragma once
+// Audio clips as metadata: a name, a length, channels and a sample rate. Nothing is decoded;
+// sources only need to know how long a clip plays.
+//
+// Built-in clips are listed in "audio/clips.json" under the assets folder:
+//   [ { "name": "hit", "length": 0.75, "channels": 1, "frequency": 44100 }, ... ]
+// ("samples" may stand instead of "length"). A broken list fails with an error naming the
+// file, the entry and the field.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AudioClip {
+ public:
+  // Refuses (nullptr and an error) non-positive channels or frequency and negative sample counts.
+  static std::shared_ptr<AudioClip> Create(std::string_view name, std::int64_t lengthSamples,
+                                           int channels, int frequency);
+  // The metadata of a RIFF/WAVE file (PCM or float); nullptr with `error` when the bytes are not
+  // one.
+  static std::shared_ptr<AudioClip> FromWav(std::string_view name,
+                                            std::span<const std::uint8_t> bytes,
+                                            std::string* error = nullptr);
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string_view name) { name_ = name; }
+  // Seconds.
+  float length() const;
+  std::int64_t samples() const { return samples_; }
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+
+ private:
+  std::string name_;
+  std::int64_t samples_ = 0;
+  int channels_ = 1;
+  int frequency_ = 44100;
+};
+
+// Parses a clip list document; nullopt with `error` (naming `source`, entry and field) when broken.
+std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(std::string_view json,
+                                                                     std::string_view source,
+                                                                     std::string* error);
+
+}  // namespace engine

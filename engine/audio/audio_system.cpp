@@ -1,0 +1,132 @@
+#include "engine/audio/audio_system.h"
+
+#include <filesystem>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/debug.h"
+#include "engine/core/file_io.h"
+
+namespace engine {
+
+AudioSystem& AudioSystem::Get() {
+  return Engine::Require().Service<AudioSystem>();
+}
+
+void AudioSystem::ReportOnce(const std::string& key, const std::string& message) {
+  if (reported_.insert(key).second) Debug::LogError(message);
+}
+
+void AudioSystem::LoadClipList() {
+  clips_loaded_ = true;
+  const std::filesystem::path path =
+      std::filesystem::path(engine_.def().assetsPath) / "audio" / "clips.json";
+  if (!std::filesystem::exists(path)) return;  // a game without built-in clips
+  std::string error;
+  auto text = ReadFile(path.string(), &error);
+  if (!text) {
+    ReportOnce("clips", "Audio clip list " + path.string() + " cannot be read: " + error);
+    return;
+  }
+  auto clips = ParseClipList(*text, path.string(), &error);
+  if (!clips) {
+    ReportOnce("clips", "Audio clip list failed to load: " + error);
+    return;
+  }
+  for (auto& clip : *clips) clips_.try_emplace(clip->name(), clip);
+}
+
+std::shared_ptr<AudioClip> AudioSystem::FindClip(std::string_view name) {
+  if (!clips_loaded_) LoadClipList();
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  ReportOnce("clip:" + std::string(name), "Audio clip '" + std::string(name) + "' not found");
+  return nullptr;
+}
+
+void AudioSystem::AddClip(std::shared_ptr<AudioClip> clip) {
+  if (!clip) return;
+  if (!clips_loaded_) LoadClipList();
+  clips_[clip->name()] = std::move(clip);
+}
+
+AudioMixer* AudioSystem::LoadMixer(std::string_view name) {
+  if (auto it = mixers_.find(name); it != mixers_.end()) return it->second.get();
+  const std::string file(name);
+  if (failed_mixers_.contains(file)) return nullptr;
+  if (file.empty() || file.find("..") != std::string::npos || file.find('/') != std::string::npos) {
+    failed_mixers_.insert(file);
+    ReportOnce("mixer:" + file, "Audio mixer '" + file + "' is no valid mixer name");
+    return nullptr;
+  }
+  const std::filesystem::path path =
+      std::filesystem::path(engine_.def().assetsPath) / "audio" / "mixers" / (file + ".json");
+  std::string error;
+  auto text = ReadFile(path.string(), &error);
+  if (!text) {
+    failed_mixers_.insert(file);
+    ReportOnce("mixer:" + file,
+               "Audio mixer '" + file + "' not found (" + path.string() + ": " + error + ")");
+    return nullptr;
+  }
+  auto mixer = AudioMixer::FromJson(file, *text, path.string(), &error);
+  if (!mixer) {
+    failed_mixers_.insert(file);
+    ReportOnce("mixer:" + file, "Audio mixer '" + file + "' failed to load: " + error);
+    return nullptr;
+  }
+  return AddMixer(std::move(mixer));
+}
+
+AudioMixer* AudioSystem::AddMixer(std::unique_ptr<AudioMixer> mixer) {
+  if (!mixer) return nullptr;
+  const std::string name = mixer->name();
+  failed_mixers_.erase(name);
+  auto& slot = mixers_[name];
+  // A mixer that sources may point into is kept: replacing it would leave them dangling.
+  if (slot) {
+    Debug::LogWarning("AudioSystem.AddMixer: a mixer named '" + name +
+                      "' is already loaded; keeping it");
+    return slot.get();
+  }
+  slot = std::move(mixer);
+  return slot.get();
+}
+
+AudioMixerGroup* AudioSystem::FindGroup(std::string_view qualified) {
+  const auto slash = qualified.find('/');
+  const std::string_view mixerName = qualified.substr(0, slash);
+  AudioMixer* mixer = LoadMixer(mixerName);
+  if (!mixer) return nullptr;
+  AudioMixerGroup* g = slash == std::string_view::npos
+                           ? mixer->masterGroup()
+                           : mixer->FindGroup(qualified.substr(slash + 1));
+  if (!g)
+    ReportOnce("group:" + std::string(qualified),
+               "Audio mixer '" + std::string(mixerName) + "' has no group '" +
+                   std::string(qualified.substr(slash + 1)) + "'");
+  return g;
+}
+
+void AudioSystem::Register(AudioSource* source) {
+  for (const auto& r : sources_)
+    if (r.Get() == source) return;
+  sources_.emplace_back(source);
+}
+
+void AudioSystem::Unregister(AudioSource* source) {
+  std::erase_if(sources_, [source](const Ref<AudioSource>& r) { return !r || r.Get() == source; });
+}
+
+void AudioSystem::OnAfterUpdate() {
+  const TimeState& t = engine_.time();
+  for (auto& [name, mixer] : mixers_) mixer->Advance(t.deltaTime, t.unscaledDeltaTime);
+  const auto sources = sources_;
+  for (const auto& r : sources) {
+    AudioSource* s = r.Get();
+    if (!s || s->IsDestroying()) continue;
+    if (listenerPaused && !s->ignoreListenerPause()) continue;
+    s->Advance(t.unscaledDeltaTime);
+  }
+  std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
+}
+
+}  // namespace engine

@@ -1,0 +1,352 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/debug.h"
+#include "engine/core/transform.h"
+#include "engine/runtime/engine.h"
+
+using engine::AudioClip;
+using engine::AudioMixer;
+using engine::AudioSource;
+
+namespace {
+
+constexpr const char* kMixer = R"({
+  "groups": [{"name": "Master", "children": [
+      {"name": "Music"},
+      {"name": "Effects", "children": [{"name": "Units"}, {"name": "Arena"}]}]}],
+  "exposed": [{"name": "MusicVolume", "default": 0, "group": "Master/Music"},
+              {"name": "EffectsVolume", "default": -80, "group": "Master/Effects"},
+              {"name": "Cutoff", "default": 5000}],
+  "snapshots": [{"name": "UI", "values": {"MusicVolume": 0, "EffectsVolume": -80}},
+                {"name": "Battle", "values": {"MusicVolume": -10, "EffectsVolume": 0, "Cutoff": 1000}},
+                {"name": "Quiet"}],
+  "startSnapshot": "UI"})";
+
+class ErrorCounter {
+ public:
+  ErrorCounter() {
+    token_ = engine::Debug::OnMessage().Add(
+        [this](const std::string& m, engine::LogType t, const engine::Object*) {
+          if (t != engine::LogType::Log) {
+            ++count;
+            last = m;
+          }
+        });
+  }
+  ~ErrorCounter() { engine::Debug::OnMessage().Remove(token_); }
+  ErrorCounter(const ErrorCounter&) = delete;
+  ErrorCounter& operator=(const ErrorCounter&) = delete;
+  int count = 0;
+  std::string last;
+
+ private:
+  engine::EventToken token_ = 0;
+};
+
+class AudioTest : public ::testing::Test {
+ protected:
+  // Folders of their own per test, so tests running side by side never share files.
+  static engine::EngineDef Def() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string base = ::testing::TempDir() + "/audio_" + info->name();
+    std::filesystem::remove_all(base);
+    engine::EngineDef d;
+    d.persistentDataPath = base + "/data";
+    d.assetsPath = base + "/assets";
+    return d;
+  }
+  engine::Engine engine_{Def()};
+
+  AudioSource* MakeSource(float clipSeconds, bool loop = false) {
+    auto* go = engine::GameObject::Create("Sound");
+    auto* s = go->AddComponent<AudioSource>();
+    s->SetClip(AudioClip::Create("clip", static_cast<std::int64_t>(clipSeconds * 1000), 1, 1000));
+    s->SetLoop(loop);
+    return s;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / 0.125 + 0.5); ++i) engine_.Step(0.125f);
+  }
+  AudioMixer* LoadMixer() {
+    std::string error;
+    auto m = AudioMixer::FromJson("Main", kMixer, "Main.json", &error);
+    EXPECT_NE(m, nullptr) << error;
+    return engine::AudioSystem::Get().AddMixer(std::move(m));
+  }
+};
+
+TEST_F(AudioTest, SourceTimeAdvancesWithPitchAndEndsAfterTheClip) {
+  AudioSource* s = MakeSource(2.0f);
+  s->Play();
+  EXPECT_TRUE(s->isPlaying());
+  Run(0.5);
+  EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
+  s->SetPitch(2.0f);
+  Run(0.5);
+  EXPECT_NEAR(s->time(), 1.5f, 1e-4f);
+  // Sound ignores the time scale.
+  engine::Time::SetTimeScale(0.0f);
+  Run(0.125);
+  EXPECT_NEAR(s->time(), 1.75f, 1e-4f);
+  Run(0.25);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(s->time(), 0.0f);
+}
+
+TEST_F(AudioTest, LoopingSourceWrapsAndDelayedPlayWaits) {
+  AudioSource* looped = MakeSource(1.0f, true);
+  looped->Play();
+  Run(2.5);
+  EXPECT_TRUE(looped->isPlaying());
+  EXPECT_NEAR(looped->time(), 0.5f, 1e-4f);
+
+  AudioSource* delayed = MakeSource(1.0f);
+  delayed->PlayDelayed(0.75f);
+  Run(0.5);
+  EXPECT_TRUE(delayed->isPlaying());
+  EXPECT_EQ(delayed->time(), 0.0f);
+  Run(0.5);
+  EXPECT_NEAR(delayed->time(), 0.25f, 1e-4f);
+  Run(1.0);
+  EXPECT_FALSE(delayed->isPlaying());
+}
+
+TEST_F(AudioTest, PauseOneShotsAndStop) {
+  AudioSource* s = MakeSource(2.0f);
+  s->Play();
+  Run(0.5);
+  s->Pause();
+  EXPECT_FALSE(s->isPlaying());
+  Run(1.0);
+  EXPECT_NEAR(s->time(), 0.5f, 1e-4f);
+  s->UnPause();
+  EXPECT_TRUE(s->isPlaying());
+  s->Stop();
+
+  // A one-shot plays beside the main clip and ends after its own length.
+  s->PlayOneShot(AudioClip::Create("hit", 500, 1, 1000));
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->oneShotCount(), 1);
+  Run(0.625);
+  EXPECT_FALSE(s->isPlaying());
+  s->PlayOneShot(AudioClip::Create("hit", 500, 1, 1000));
+  s->Stop();
+  EXPECT_EQ(s->oneShotCount(), 0);
+
+  // While the listener is paused nothing advances.
+  s->Play();
+  engine::AudioListener::SetPause(true);
+  Run(1.0);
+  EXPECT_EQ(s->time(), 0.0f);
+  engine::AudioListener::SetPause(false);
+  Run(0.25);
+  EXPECT_NEAR(s->time(), 0.25f, 1e-4f);
+}
+
+TEST_F(AudioTest, DisabledSourcesRefuseToPlayAndDeactivationStops) {
+  AudioSource* s = MakeSource(2.0f);
+  ErrorCounter warnings;
+  s->SetEnabled(false);
+  s->Play();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(warnings.count, 1);
+  s->SetEnabled(true);  // playOnAwake is on by default
+  EXPECT_TRUE(s->isPlaying());
+  s->gameObject()->SetActive(false);
+  EXPECT_FALSE(s->isPlaying());
+  s->SetPlayOnAwake(false);
+  s->gameObject()->SetActive(true);
+  EXPECT_FALSE(s->isPlaying());
+  s->SetClip(nullptr);
+  s->Play();
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_EQ(warnings.count, 2);
+}
+
+TEST_F(AudioTest, SnapshotTransitionBlendsExposedParametersOnEngineTime) {
+  AudioMixer* mixer = LoadMixer();
+  float v = 1;
+  ASSERT_TRUE(mixer->GetFloat("MusicVolume", v));
+  EXPECT_EQ(v, 0.0f);
+  mixer->FindSnapshot("Battle")->TransitionTo(2.0f);
+  EXPECT_TRUE(mixer->inTransition());
+  Run(1.0);
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_NEAR(v, -5.0f, 1e-3f);
+  mixer->GetFloat("EffectsVolume", v);
+  EXPECT_NEAR(v, -40.0f, 1e-3f);
+  mixer->GetFloat("Cutoff", v);
+  EXPECT_NEAR(v, 3000.0f, 1e-2f);
+  Run(1.5);
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_FLOAT_EQ(v, -10.0f);
+  EXPECT_FALSE(mixer->inTransition());
+
+  // A snapshot that lists nothing returns parameters to their defaults; 0 s is immediate.
+  mixer->FindSnapshot("Quiet")->TransitionTo(0.0f);
+  mixer->GetFloat("EffectsVolume", v);
+  EXPECT_EQ(v, -80.0f);
+
+  // Normal mixers follow scaled time: a zero time scale holds a transition.
+  mixer->FindSnapshot("Battle")->TransitionTo(1.0f);
+  engine::Time::SetTimeScale(0.0f);
+  Run(0.5);
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_EQ(v, 0.0f);
+  mixer->SetUpdateMode(engine::AudioMixerUpdateMode::UnscaledTime);
+  Run(0.5);
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_NEAR(v, -5.0f, 1e-3f);
+}
+
+TEST_F(AudioTest, SetFloatOverridesSnapshotsUntilCleared) {
+  AudioMixer* mixer = LoadMixer();
+  EXPECT_TRUE(mixer->SetFloat("MusicVolume", -3.0f));
+  mixer->FindSnapshot("Battle")->TransitionTo(1.0f);
+  Run(1.0);
+  float v = 0;
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_EQ(v, -3.0f);
+  EXPECT_TRUE(mixer->ClearFloat("MusicVolume"));
+  mixer->GetFloat("MusicVolume", v);
+  EXPECT_EQ(v, -10.0f);
+  ErrorCounter warnings;
+  EXPECT_FALSE(mixer->SetFloat("Nope", 1.0f));
+  EXPECT_FALSE(mixer->GetFloat("Nope", v));
+  EXPECT_EQ(warnings.count, 1);
+}
+
+TEST_F(AudioTest, GroupsByPathNameAndSubPath) {
+  AudioMixer* mixer = LoadMixer();
+  engine::AudioMixerGroup* units = mixer->FindGroup("Units");
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->path(), "Master/Effects/Units");
+  EXPECT_EQ(units->parent(), mixer->FindGroup("Master/Effects"));
+  EXPECT_EQ(mixer->FindMatchingGroups("Master").size(), 5u);
+  EXPECT_EQ(mixer->FindMatchingGroups("Effects").size(), 3u);
+  EXPECT_EQ(engine::AudioMixers::FindGroup("Main/Master/Effects/Arena"), mixer->FindGroup("Arena"));
+
+  // A source's loudness runs through its group chain: Effects at -80 dB is silent, at 0 full.
+  AudioSource* s = MakeSource(5.0f);
+  s->SetOutputAudioMixerGroup(units);
+  s->SetVolume(0.5f);
+  s->Play();
+  EXPECT_LT(s->EffectiveVolume({0, 0, 0}), 1e-4f);
+  mixer->SetFloat("EffectsVolume", -20.0f);
+  EXPECT_NEAR(s->EffectiveVolume({0, 0, 0}), 0.05f, 1e-4f);
+  // Positional sound falls off with distance by its spatial blend.
+  mixer->SetFloat("EffectsVolume", 0.0f);
+  s->SetRolloffMode(engine::AudioRolloffMode::Linear);
+  s->SetMinDistance(1.0f);
+  s->SetMaxDistance(11.0f);
+  s->SetSpatialBlend(1.0f);
+  EXPECT_NEAR(s->EffectiveVolume({6, 0, 0}), 0.25f, 1e-4f);
+  s->SetSpatialBlend(0.5f);
+  EXPECT_NEAR(s->EffectiveVolume({6, 0, 0}), 0.375f, 1e-4f);
+  s->SetMute(true);
+  EXPECT_EQ(s->EffectiveVolume({0, 0, 0}), 0.0f);
+}
+
+TEST_F(AudioTest, BrokenMixerDocumentsNameTheField) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"[", "not a JSON document"},
+      {R"({"groups": [], "snapshots": [{"name": "A"}]})", "groups"},
+      {R"({"groups": [{"name": "M", "children": [{"name": ""}]}], "snapshots": [{"name": "A"}]})",
+       "groups[0].children[0].name"},
+      {R"({"groups": [{"name": "M"}], "exposed": [{"name": "V", "group": "Nope"}], "snapshots": [{"name": "A"}]})",
+       "exposed[0].group"},
+      {R"({"groups": [{"name": "M"}], "snapshots": [{"name": "A", "values": {"V": 1}}]})",
+       "snapshots[0].values.V"},
+      {R"({"groups": [{"name": "M"}], "snapshots": []})", "snapshots"},
+      {R"({"groups": [{"name": "M"}], "snapshots": [{"name": "A"}], "startSnapshot": "B"})",
+       "startSnapshot"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(AudioMixer::FromJson("M", c.text, "audio/mixers/M.json", &error), nullptr) << c.text;
+    EXPECT_NE(error.find("audio/mixers/M.json: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.field), std::string::npos) << error;
+  }
+}
+
+TEST_F(AudioTest, ClipsAndMixersLoadByNameFromAssets) {
+  const auto audio = std::filesystem::path(engine_.def().assetsPath) / "audio";
+  std::filesystem::create_directories(audio / "mixers");
+  std::ofstream(audio / "clips.json") << R"([{"name": "music", "length": 90.5, "channels": 2},
+                                            {"name": "hit", "samples": 22050, "frequency": 22050}])";
+  std::ofstream(audio / "mixers" / "Main.json") << kMixer;
+  auto music = engine::AudioClips::Find("music");
+  ASSERT_NE(music, nullptr);
+  EXPECT_FLOAT_EQ(music->length(), 90.5f);
+  EXPECT_EQ(music->channels(), 2);
+  EXPECT_FLOAT_EQ(engine::AudioClips::Find("hit")->length(), 1.0f);
+  ASSERT_NE(engine::AudioMixers::Load("Main"), nullptr);
+  EXPECT_EQ(engine::AudioMixers::Load("Main")->targetSnapshot()->name(), "UI");
+
+  ErrorCounter errors;
+  EXPECT_EQ(engine::AudioClips::Find("nope"), nullptr);
+  EXPECT_EQ(engine::AudioClips::Find("nope"), nullptr);
+  EXPECT_EQ(engine::AudioMixers::Load("../Main"), nullptr);
+  EXPECT_EQ(engine::AudioMixers::Load("Other"), nullptr);
+  EXPECT_EQ(errors.count, 3);
+
+  std::string error;
+  EXPECT_FALSE(engine::ParseClipList(R"([{"name": "a", "length": -1}])", "clips.json", &error));
+  EXPECT_NE(error.find("[0].length"), std::string::npos) << error;
+  EXPECT_FALSE(engine::ParseClipList(R"([{"name": "a"}])", "clips.json", &error));
+  EXPECT_NE(error.find("needs a length"), std::string::npos) << error;
+}
+
+TEST_F(AudioTest, WavHeaderGivesTheClipLength) {
+  // 16-bit stereo at 8000 Hz with 16000 bytes of data: 4000 frames, half a second.
+  std::vector<std::uint8_t> wav;
+  auto put = [&](const char* four) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    wav.push_back(static_cast<std::uint8_t>(v));
+    wav.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  put("RIFF");
+  u32(36 + 16000);
+  put("WAVE");
+  put("fmt ");
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(8000);
+  u32(8000 * 4);
+  u16(4);
+  u16(16);
+  put("data");
+  u32(16000);
+  wav.resize(wav.size() + 16000);
+  auto clip = AudioClip::FromWav("voice", wav);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 8000);
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  // A truncated download counts only the data that arrived.
+  wav.resize(wav.size() - 8000);
+  EXPECT_FLOAT_EQ(AudioClip::FromWav("voice", wav)->length(), 0.25f);
+  std::string error;
+  EXPECT_EQ(AudioClip::FromWav("bad", std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}, &error),
+            nullptr);
+  EXPECT_NE(error.find("RIFF/WAVE"), std::string::npos);
+}
+
+}  // namespace
