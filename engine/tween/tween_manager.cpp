@@ -39,7 +39,6 @@ namespace {
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 // Bound on the loop-end callbacks one step raises (a tiny looping tween after a long frame).
 constexpr int kMaxStepCallbacks = 1024;
-constexpr std::size_t kPrefetchAhead = 8;
 
 enum CallbackKind : int {
   kOnStart,
@@ -133,9 +132,10 @@ struct Slot {
   LoopType loopType = LoopType::Restart;
   bool unscaled = false, autoKill = true, relative = false, speedBased = false;
   bool playing = true, complete = false, delayComplete = false, startupDone = false;
-  bool startFired = false, playPending = true, hasRef = false;
-  float position = 0;  // within the current loop
-  float duration = 0;  // one loop; a speed until resolved for speed-based tweens
+  bool startFired = false, playPending = true, sequence = false;
+  bool hasTarget = false;  // a handle or a liveness test to check before each step
+  float position = 0;      // within the current loop
+  float duration = 0;      // one loop; a speed until resolved for speed-based tweens
   float delay = 0;
   float delayElapsed = 0;
   float param1 = 0, param2 = 0;
@@ -147,6 +147,7 @@ struct Slot {
   // Cold.
   float distance = -1;  // for speed-based tweens, known at start-up
   const void* targetKey = nullptr;
+  bool hasRef = false;
   RefBase targetRef;
   std::function<bool()> targetAlive;
   std::unique_ptr<struct CallbackSet> callbacks;  // made when the first callback is set
@@ -502,10 +503,19 @@ struct TweenManager::Impl {
     if (s.loopType == LoopType::Yoyo && (loop & 1)) x = 1.0f - x;
     float e = EvaluateEase(s.ease, x, s.param1, s.param2);
     float k = e + (s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f);
-    if (std::holds_alternative<SequenceTrack>(s.track)) {
+    if (s.sequence) {
       return RenderSequence(index, generation, std::clamp(e * dur, 0.0f, dur), nestedCallbacks);
     }
-    Depth d(*this);
+    {
+      Depth d(*this);
+      ApplyTrack(s, e, k);
+    }
+    return Alive(index, generation);
+  }
+
+  // Writes the value of a non-sequence tween for eased progress e (k: e plus the offset of
+  // incremental loops). Runs user setters: callers check the tween is still alive.
+  void ApplyTrack(Slot& s, float e, float k) {
     std::visit(
         [&](auto& t) {
           using X = std::decay_t<decltype(t)>;
@@ -518,9 +528,9 @@ struct TweenManager::Impl {
             c.a = t.start + t.change * k;
             if (t.set) t.set(c);
           } else if constexpr (std::is_same_v<X, TextTrack>) {
-            TextData& d = *t.data;
-            RevealText(d.start, d.end, e, d.options, random, d.buffer);
-            if (d.set) d.set(d.buffer);
+            TextData& text = *t.data;
+            RevealText(text.start, text.end, e, text.options, random, text.buffer);
+            if (text.set) text.set(text.buffer);
           } else if constexpr (std::is_same_v<X, PunchTrack>) {
             if (t.set) t.set(t.start + PunchOffset(t.punch, e, t.vibrato, t.elasticity));
           } else if constexpr (std::is_same_v<X, ShakeTrack>) {
@@ -530,7 +540,6 @@ struct TweenManager::Impl {
           }
         },
         s.track);
-    return Alive(index, generation);
   }
 
   //---------------------------------------------------------------------------
@@ -646,18 +655,10 @@ struct TweenManager::Impl {
     const std::size_t count = active.size();  // tweens made during this update wait for the next
     for (std::size_t i = 0; i < count; ++i) {
       std::uint32_t index = active[i];
-      if (i + kPrefetchAhead < count) {
-        // Slots are large (functions, tracks); fetching a few ahead hides the memory wait.
-        const Slot& ahead = slots[active[i + kPrefetchAhead]];
-        __builtin_prefetch(&ahead);
-        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 64);
-        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 128);
-        __builtin_prefetch(reinterpret_cast<const char*>(&ahead) + 192);
-      }
       Slot& s = slots[index];
       if (s.state != SlotState::Alive || s.parent != kNone) continue;
       std::uint32_t generation = s.generation;
-      if ((s.hasRef || s.targetAlive) && TargetGone(index)) {
+      if (s.hasTarget && TargetGone(index)) {
         Kill(index);
         continue;
       }
@@ -668,6 +669,23 @@ struct TweenManager::Impl {
         if (s.delayElapsed < s.delay) continue;
         dt = s.delayElapsed - s.delay;
         s.delayComplete = true;
+      }
+      // The common case, kept short: a running value tween that stays inside its loop.
+      if (s.startFired && !s.playPending && !s.complete && !s.sequence) {
+        float pos = s.position + dt;
+        if (pos < s.duration) {
+          s.position = pos;
+          float x = pos / s.duration;
+          if (s.loopType == LoopType::Yoyo && (s.completedLoops & 1)) x = 1.0f - x;
+          float e = EvaluateEase(s.ease, x, s.param1, s.param2);
+          float k =
+              s.loopType == LoopType::Incremental ? e + static_cast<float>(s.completedLoops) : e;
+          ApplyTrack(s, e, k);
+          if ((s.callbackMask & (1u << kOnUpdate)) && s.generation == generation) {
+            Fire(index, generation, kOnUpdate);
+          }
+          continue;
+        }
       }
       Step(index, generation, dt);
     }
@@ -737,7 +755,7 @@ struct TweenManager::Impl {
     std::uint32_t generation = e.generation;
     Slot* c = Get(index, generation);
     if (!c) return;
-    if ((c->hasRef || c->targetAlive) && TargetGone(index)) {
+    if (c->hasTarget && TargetGone(index)) {
       Kill(index);
       return;
     }
@@ -1111,6 +1129,7 @@ Tween TweenManager::DelayedCall(float delay, TweenCallback callback, bool unscal
 Sequence TweenManager::CreateSequence() {
   std::uint32_t index = impl_->Allocate(SequenceTrack{}, 0.0f);
   impl_->slots[index].ease = Ease::Linear;
+  impl_->slots[index].sequence = true;
   return Sequence(Handle(index));
 }
 
@@ -1253,6 +1272,7 @@ Tween& Tween::SetTarget(const Object* target) {
     s->hasRef = target != nullptr;
     s->targetRef = target ? RefBase(target) : RefBase();
     s->targetAlive = nullptr;
+    s->hasTarget = s->hasRef;
   }
   return *this;
 }
@@ -1264,6 +1284,7 @@ Tween& Tween::SetTarget(const void* key, std::function<bool()> alive) {
     s->hasRef = false;
     s->targetRef = RefBase();
     s->targetAlive = std::move(alive);
+    s->hasTarget = static_cast<bool>(s->targetAlive);
   }
   return *this;
 }
