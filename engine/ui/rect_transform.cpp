@@ -1,0 +1,293 @@
+#include "engine/ui/rect_transform.h"
+
+#include <cmath>
+#include <typeinfo>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/world.h"
+#include "engine/ui/canvas_camera.h"
+#include "engine/ui/layout.h"
+
+namespace engine {
+
+namespace {
+const RectTransform* AsRect(const Transform* t) {
+  if (!t) return nullptr;
+  // Exact-type test first: the raycaster and layout call this per node.
+  if (typeid(*t) == typeid(RectTransform)) return static_cast<const RectTransform*>(t);
+  return dynamic_cast<const RectTransform*>(t);
+}
+bool Stretches(const RectTransform* r) {
+  return r->anchorMin() != r->anchorMax();
+}
+}  // namespace
+
+void ValidateChain(const Transform* t) {
+  for (; t; t = t->parent())
+    if (const RectTransform* r = AsRect(t)) r->Validate();
+}
+const RectTransform* AsRectTransform(const Transform* t) {
+  return AsRect(t);
+}
+
+RectTransform::RectTransform(const RectTransform& other)
+    : Transform(other),
+      anchor_min_(other.anchor_min_),
+      anchor_max_(other.anchor_max_),
+      pivot_(other.pivot_),
+      size_delta_(other.size_delta_),
+      anchored_(other.anchored_) {
+  other.Validate();
+  anchored_ = other.anchored_;
+  // A copy keeps its anchored position and recomputes localPosition under its new parent.
+  copied_ = true;
+}
+
+glm::vec2 RectTransform::parentSize() const {
+  const RectTransform* p = AsRect(parent());
+  return p ? p->rect().size() : glm::vec2(0.0f);
+}
+
+Rect RectTransform::rect() const {
+  glm::vec2 size = parentSize() * (anchor_max_ - anchor_min_) + size_delta_;
+  glm::vec2 min = -pivot_ * size;
+  return {min.x, min.y, size.x, size.y};
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+  const RectTransform* p = AsRect(parent());
+  if (!p) return glm::vec2(0.0f);
+  Rect pr = p->rect();
+  return pr.min() + pr.size() * (anchor_min_ + (anchor_max_ - anchor_min_) * pivot_);
+}
+
+void RectTransform::Adopt() const {
+  glm::vec3 local = localPosition();
+  glm::vec2 ref = AnchorReference();
+  anchored_ = {local.x - ref.x, local.y - ref.y, local.z};
+  synced_local_ = local;
+  synced_parent_ = parent();
+  synced_ = true;
+}
+
+void RectTransform::Sync() const {
+  glm::vec2 ref = AnchorReference();
+  glm::vec3 local{ref.x + anchored_.x, ref.y + anchored_.y, anchored_.z};
+  synced_local_ = local;
+  synced_parent_ = parent();
+  synced_ = true;
+  if (localPosition() != local) const_cast<RectTransform*>(this)->SetLocalPosition(local);
+}
+
+void RectTransform::Validate() const {
+  if (!synced_) {
+    if (copied_)
+      Sync();
+    else
+      Adopt();  // a fresh RectTransform takes over the plain transform's place
+    return;
+  }
+  if (localPosition() != synced_local_) {
+    Adopt();
+  } else if (synced_parent_ != parent()) {
+    Sync();
+  }
+}
+
+void RectTransform::PrepareChildren() const {
+  for (Transform* c : children())
+    if (const RectTransform* r = AsRect(c)) {
+      r->Validate();
+      if (Stretches(r)) r->PrepareChildren();
+    }
+}
+
+void RectTransform::SyncChildren() const {
+  for (Transform* c : children())
+    if (const RectTransform* r = AsRect(c)) {
+      r->Sync();
+      if (Stretches(r)) r->SyncChildren();
+    }
+}
+
+template <class Fn>
+void RectTransform::ChangeRect(Fn&& fn) {
+  Validate();
+  PrepareChildren();
+  glm::vec2 before = rect().size();
+  fn();
+  Sync();
+  SyncChildren();
+  MarkChanged();
+  if (rect().size() != before) LayoutRebuilder::OnDimensionsChanged(this);
+}
+
+void RectTransform::OnHierarchyChanged() {
+  if (!synced_) {
+    Validate();
+  } else if (localPosition() != synced_local_) {
+    Adopt();  // the parent change kept the world position
+  } else {
+    Sync();  // the parent change kept the local values: keep the anchored position
+  }
+  LayoutRebuilder::OnHierarchyChanged(this);
+}
+
+glm::vec2 RectTransform::anchoredPosition() const {
+  Validate();
+  return {anchored_.x, anchored_.y};
+}
+glm::vec3 RectTransform::anchoredPosition3D() const {
+  Validate();
+  return anchored_;
+}
+void RectTransform::SetAnchoredPosition(glm::vec2 v) {
+  Validate();
+  SetAnchoredPosition3D({v.x, v.y, anchored_.z});
+}
+void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
+  Validate();
+  anchored_ = v;
+  Sync();
+  MarkChanged();
+}
+
+void RectTransform::SetAnchorMin(glm::vec2 v) {
+  ChangeRect([&] { anchor_min_ = v; });
+}
+void RectTransform::SetAnchorMax(glm::vec2 v) {
+  ChangeRect([&] { anchor_max_ = v; });
+}
+void RectTransform::SetPivot(glm::vec2 v) {
+  ChangeRect([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(glm::vec2 v) {
+  ChangeRect([&] { size_delta_ = v; });
+}
+
+glm::vec2 RectTransform::offsetMin() const {
+  return anchoredPosition() - size_delta_ * pivot_;
+}
+glm::vec2 RectTransform::offsetMax() const {
+  return anchoredPosition() + size_delta_ * (glm::vec2(1.0f) - pivot_);
+}
+void RectTransform::SetOffsetMin(glm::vec2 v) {
+  glm::vec2 offset = v - offsetMin();
+  ChangeRect([&] {
+    size_delta_ -= offset;
+    anchored_.x += offset.x * (1.0f - pivot_.x);
+    anchored_.y += offset.y * (1.0f - pivot_.y);
+  });
+}
+void RectTransform::SetOffsetMax(glm::vec2 v) {
+  glm::vec2 offset = v - offsetMax();
+  ChangeRect([&] {
+    size_delta_ += offset;
+    anchored_.x += offset.x * pivot_.x;
+    anchored_.y += offset.y * pivot_.y;
+  });
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  int i = static_cast<int>(axis);
+  float parent = parentSize()[i];
+  ChangeRect([&] { size_delta_[i] = size - parent * (anchor_max_[i] - anchor_min_[i]); });
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  bool end = edge == Edge::Top || edge == Edge::Right;
+  ChangeRect([&] {
+    float a = end ? 1.0f : 0.0f;
+    anchor_min_[i] = a;
+    anchor_max_[i] = a;
+    size_delta_[i] = size;
+    anchored_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+  });
+}
+
+void RectTransform::GetLocalCorners(glm::vec3 (&c)[4]) const {
+  Rect r = rect();
+  c[0] = {r.xMin(), r.yMin(), 0};
+  c[1] = {r.xMin(), r.yMax(), 0};
+  c[2] = {r.xMax(), r.yMax(), 0};
+  c[3] = {r.xMax(), r.yMin(), 0};
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 (&c)[4]) const {
+  ValidateChain(this);
+  GetLocalCorners(c);
+  glm::mat4 m = localToWorldMatrix();
+  for (auto& p : c) p = glm::vec3(m * glm::vec4(p, 1.0f));
+}
+
+void RectTransform::Fields(FieldVisitor& v) {
+  Validate();
+  Transform::Fields(v);
+  v.Field("anchorMin", anchor_min_);
+  v.Field("anchorMax", anchor_max_);
+  v.Field("pivot", pivot_);
+  v.Field("anchoredPosition", anchored_);
+  v.Field("sizeDelta", size_delta_);
+  if (v.IsLoading()) {
+    synced_ = false;
+    copied_ = true;
+  }
+}
+
+// [SECTION] Screen conversions ---------------------------------------------------------------
+
+namespace RectTransformUtility {
+
+glm::vec2 WorldToScreenPoint(const CanvasCamera* camera, glm::vec3 worldPoint) {
+  if (!camera) return {worldPoint.x, worldPoint.y};
+  glm::vec3 s = camera->WorldToScreenPoint(worldPoint);
+  return {s.x, s.y};
+}
+
+bool ScreenPointToWorldPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint,
+                                        const CanvasCamera* camera, glm::vec3& worldPoint) {
+  worldPoint = glm::vec3(0.0f);
+  if (!rect) return false;
+  ValidateChain(rect);
+  glm::vec3 origin{screenPoint.x, screenPoint.y, -1.0f}, dir{0, 0, 1};
+  if (camera) camera->ScreenPointToRay(screenPoint, origin, dir);
+  // Intersect the ray with the rectangle's plane.
+  glm::vec3 normal = rect->rotation() * glm::vec3(0, 0, -1);
+  glm::vec3 point = rect->position();
+  float denom = glm::dot(dir, normal);
+  if (std::abs(denom) < 1e-8f) return false;
+  float t = glm::dot(point - origin, normal) / denom;
+  worldPoint = origin + dir * t;
+  return true;
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, glm::vec2 screenPoint,
+                                        const CanvasCamera* camera, glm::vec2& localPoint) {
+  localPoint = glm::vec2(0.0f);
+  glm::vec3 world;
+  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
+  glm::vec3 local = rect->InverseTransformPoint(world);
+  localPoint = {local.x, local.y};
+  return true;
+}
+
+bool RectangleContainsScreenPoint(const RectTransform* rect, glm::vec2 screenPoint,
+                                  const CanvasCamera* camera) {
+  glm::vec2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  Rect r = rect->rect();
+  // Both edges inclusive, as a hit test on a shape's outline expects.
+  return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+}  // namespace RectTransformUtility
+
+GameObject* CreateUIObject(std::string_view name, Transform* parent) {
+  GameObject* go = GameObject::Create(name, parent);
+  go->AddComponent<RectTransform>();
+  return go;
+}
+
+}  // namespace engine
