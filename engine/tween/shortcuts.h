@@ -7,10 +7,10 @@
 // (DOLocal...) forms; rotations take Euler angles in degrees (the Transform convention) and
 // turn the shortest way. Punches and shakes act on the local values.
 //
-// The colour forms fit any Object-derived class with `glm::vec4 color() const` and
-// `SetColor(glm::vec4)` (graphics, materials), the alpha form any class with `float alpha()`
-// and `SetAlpha(float)` (canvas groups), the text form any class with `text()` and
-// `SetText(std::string)`.
+// The colour forms fit any class with `glm::vec4 color() const` and `SetColor(glm::vec4)`
+// (graphics, materials), the alpha form any class with `float alpha()` and `SetAlpha(float)`
+// (canvas groups), the text form any class with `text()` and `SetText(std::string)`. Objects of
+// the store are bound through handles; plain objects by address (see tween_detail::Access).
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -57,65 +57,102 @@ Tween DOShakeRotation(Transform* target, float duration, glm::vec3 strengthDegre
 
 // --- Anything with a colour, an alpha or a text ---
 template <class T>
-concept HasTweenColor = std::derived_from<T, Object> && requires(T& t, glm::vec4 c) {
+concept HasTweenColor = requires(T& t, glm::vec4 c) {
   { t.color() } -> std::convertible_to<glm::vec4>;
   t.SetColor(c);
 };
 template <class T>
-concept HasTweenAlpha = std::derived_from<T, Object> && requires(T& t, float a) {
+concept HasTweenAlpha = requires(T& t, float a) {
   { t.alpha() } -> std::convertible_to<float>;
   t.SetAlpha(a);
 };
 template <class T>
-concept HasTweenText = std::derived_from<T, Object> && requires(T& t, std::string s) {
+concept HasTweenText = requires(T& t, std::string s) {
   { t.text() } -> std::convertible_to<std::string>;
   t.SetText(s);
 };
 
+namespace tween_detail {
+
+// How a shortcut reaches its target: objects of the store through a handle (a destroyed object
+// is never touched, and its tweens die with it); plain objects (a material, say) directly, bound
+// by address only, so their owner kills the tweens (Tweens::Kill(target)) before freeing them.
+template <class T>
+class Access {
+ public:
+  static constexpr bool kStored = std::is_base_of_v<Object, T>;
+  explicit Access(T* target) : target_(target) {}
+  T* get() const {
+    if constexpr (kStored) {
+      return target_.Get();
+    } else {
+      return target_;
+    }
+  }
+
+ private:
+  std::conditional_t<kStored, Ref<T>, T*> target_;
+};
+
+template <class T>
+Tween Bind(Tween tween, T* target) {
+  if constexpr (std::is_base_of_v<Object, T>) {
+    return tween.SetTarget(static_cast<const Object*>(target));
+  } else {
+    return tween.SetTarget(static_cast<const void*>(target));
+  }
+}
+
+}  // namespace tween_detail
+
 // Fades the alpha of the colour; red, green and blue stay whatever they are meanwhile.
 template <HasTweenColor T>
 Tween DOFade(T* target, float endAlpha, float duration) {
-  Ref<T> ref(target);
-  return Tweens::ToAlpha([ref] { return ref ? glm::vec4(ref->color()) : glm::vec4(0.0f); },
-                         [ref](glm::vec4 c) {
-                           if (ref) ref->SetColor(c);
-                         },
-                         endAlpha, duration)
-      .SetTarget(target);
+  tween_detail::Access<T> a(target);
+  return tween_detail::Bind(
+      Tweens::ToAlpha([a] { return a.get() ? glm::vec4(a.get()->color()) : glm::vec4(0.0f); },
+                      [a](glm::vec4 c) {
+                        if (T* t = a.get()) t->SetColor(c);
+                      },
+                      endAlpha, duration),
+      target);
 }
 
 template <HasTweenAlpha T>
 requires(!HasTweenColor<T>) Tween DOFade(T* target, float endAlpha, float duration) {
-  Ref<T> ref(target);
-  return Tweens::To<float>([ref] { return ref ? static_cast<float>(ref->alpha()) : 0.0f; },
-                           [ref](float a) {
-                             if (ref) ref->SetAlpha(a);
-                           },
-                           endAlpha, duration)
-      .SetTarget(target);
+  tween_detail::Access<T> a(target);
+  return tween_detail::Bind(
+      Tweens::To<float>([a] { return a.get() ? static_cast<float>(a.get()->alpha()) : 0.0f; },
+                        [a](float v) {
+                          if (T* t = a.get()) t->SetAlpha(v);
+                        },
+                        endAlpha, duration),
+      target);
 }
 
 template <HasTweenColor T>
 Tween DOColor(T* target, glm::vec4 end, float duration) {
-  Ref<T> ref(target);
-  return Tweens::To<glm::vec4>([ref] { return ref ? glm::vec4(ref->color()) : glm::vec4(0.0f); },
-                               [ref](glm::vec4 c) {
-                                 if (ref) ref->SetColor(c);
-                               },
-                               end, duration)
-      .SetTarget(target);
+  tween_detail::Access<T> a(target);
+  return tween_detail::Bind(
+      Tweens::To<glm::vec4>([a] { return a.get() ? glm::vec4(a.get()->color()) : glm::vec4(0.0f); },
+                            [a](glm::vec4 c) {
+                              if (T* t = a.get()) t->SetColor(c);
+                            },
+                            end, duration),
+      target);
 }
 
 // Types `end` over the current text (see TweenManager::ToText for the options).
 template <HasTweenText T>
 Tween DOText(T* target, std::string end, float duration, TextOptions options = {}) {
-  Ref<T> ref(target);
-  return Tweens::ToText([ref] { return ref ? std::string(ref->text()) : std::string(); },
-                        [ref](const std::string& s) {
-                          if (ref) ref->SetText(s);
-                        },
-                        std::move(end), duration, std::move(options))
-      .SetTarget(target);
+  tween_detail::Access<T> a(target);
+  return tween_detail::Bind(
+      Tweens::ToText([a] { return a.get() ? std::string(a.get()->text()) : std::string(); },
+                     [a](const std::string& s) {
+                       if (T* t = a.get()) t->SetText(s);
+                     },
+                     std::move(end), duration, std::move(options)),
+      target);
 }
 
 }  // namespace engine

@@ -43,6 +43,13 @@ class FakeLabel : public engine::Component {
   std::string text_ = "12";
 };
 
+// A colour holder outside the object store, as a material is.
+struct FakeMaterial {
+  glm::vec4 color() const { return tint; }
+  void SetColor(glm::vec4 c) { tint = c; }
+  glm::vec4 tint{1, 0, 0, 1};
+};
+
 class ShortcutsTest : public ::testing::Test {
  protected:
   engine::Engine engine_{[] {
@@ -138,6 +145,13 @@ TEST_F(ShortcutsTest, FadesColoursAlphasAndTextsOfAnyFittingComponent) {
   EXPECT_EQ(graphic->color(), glm::vec4(0, 0, 0, 1));
   EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
   EXPECT_EQ(label->text(), "345");
+
+  FakeMaterial material;
+  engine::DOColor(&material, {0, 1, 0, 1}, 0.5f);
+  EXPECT_TRUE(engine::Tweens::IsTweening(&material));
+  Step(0.25f);
+  EXPECT_GT(material.tint.g, 0.0f);
+  EXPECT_EQ(engine::Tweens::Kill(&material), 1);  // what its owner does before freeing it
 }
 
 }  // namespace
