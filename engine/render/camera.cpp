@@ -99,15 +99,37 @@ glm::vec2 Camera::HalfExtentsAt(float depth) const {
   return {halfHeight * aspect(), halfHeight};
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+Camera::View Camera::MakeView() const {
   const Transform* t = transform();
-  const glm::vec3 local = glm::inverse(t->rotation()) * (world - t->position());
-  float z = local.z;
-  // A point in the camera's plane projects to infinity; keep it finite and on its side.
-  const float divisor =
-      orthographic_ ? 1.0f : (std::abs(z) < kMinDepth ? (z < 0 ? -kMinDepth : kMinDepth) : z);
-  const glm::vec2 half = HalfExtentsAt(divisor);
+  View v;
+  v.position = t->position();
+  v.inverseRotation = glm::inverse(t->rotation());
+  v.orthographic = orthographic_;
+  v.halfPerDepth = HalfExtentsAt(1.0f);
+  return v;
+}
+
+glm::vec3 Camera::Project(const View& view, const glm::vec3& world) {
+  const glm::vec3 local = view.inverseRotation * (world - view.position);
+  const float z = local.z;
+  glm::vec2 half = view.halfPerDepth;
+  if (!view.orthographic) {
+    // A point in the camera's plane projects to infinity; keep it finite and on its side.
+    const float depth = std::abs(z) < kMinDepth ? (z < 0 ? -kMinDepth : kMinDepth) : z;
+    half *= depth;
+  }
   return {0.5f + 0.5f * local.x / half.x, 0.5f + 0.5f * local.y / half.y, z};
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+  return Project(MakeView(), world);
+}
+
+void Camera::WorldToViewportPoints(std::span<const glm::vec3> world,
+                                   std::span<glm::vec3> out) const {
+  const View view = MakeView();
+  const std::size_t n = std::min(world.size(), out.size());
+  for (std::size_t i = 0; i < n; ++i) out[i] = Project(view, world[i]);
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -86,6 +87,9 @@ class Camera : public Behaviour {
 
   // --- Conversions ---
   glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+  // Many points at once (the camera's placement and projection are read once); `out` must be
+  // at least as long as `world`.
+  void WorldToViewportPoints(std::span<const glm::vec3> world, std::span<glm::vec3> out) const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
@@ -107,6 +111,15 @@ class Camera : public Behaviour {
   void Fields(FieldVisitor& visitor) override;
 
  private:
+  // What projecting a point needs, read once from the transform and the screen.
+  struct View {
+    glm::vec3 position;
+    glm::quat inverseRotation;
+    glm::vec2 halfPerDepth;  // half width and height at depth 1 (perspective) or in total (ortho)
+    bool orthographic;
+  };
+  View MakeView() const;
+  static glm::vec3 Project(const View& view, const glm::vec3& world);
   // Half width and half height of the view at `depth` along the view axis.
   glm::vec2 HalfExtentsAt(float depth) const;
   glm::vec2 TargetSize() const;

@@ -50,6 +50,10 @@ TEST_F(CameraTest, PerspectiveConversionsHitKnownPoints) {
     ExpectNear(cam->ViewportToWorldPoint(c.viewport), c.world);
     ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
   }
+  std::vector<glm::vec3> world, batch(4);
+  for (const Case& c : cases) world.push_back(c.world);
+  cam->WorldToViewportPoints(world, batch);
+  for (std::size_t i = 0; i < world.size(); ++i) ExpectNear(batch[i], cases[i].viewport);
   // A point behind the camera has a negative depth.
   EXPECT_LT(cam->WorldToViewportPoint({0, 0, -5}).z, 0.0f);
 }

@@ -1,0 +1,14 @@
+#include "engine/audio/audio_components.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+void RegisterAudioComponents() {
+  auto& registry = ComponentRegistry::Instance();
+  registry.Ensure<AudioSource>();
+  registry.Ensure<AudioListener>();
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#pragma once
+// Makes the render components loadable by name from templates and scenes.
+namespace engine {
+void RegisterRenderComponents();
+}
