@@ -13,7 +13,9 @@
 #include <random>
 #include <thread>
 
+#include "engine/net/web_request_system.h"
 #include "platform/backend/embedded_backend.h"
+#include "platform/backend/engine_web_transport.h"
 #include "platform/backend/http_transport.h"
 #include "platform/backend/in_process_transport.h"
 #include "server/backend/backend_service.h"
@@ -33,7 +35,7 @@ std::filesystem::path TempDir() {
   return dir;
 }
 
-enum class Transport { InProcess, Http };
+enum class Transport { InProcess, Http, EngineWeb };
 
 // The same client tests run over the in-process transport and over HTTP to a real server.
 class BackendClientTest : public ::testing::TestWithParam<Transport> {
@@ -56,15 +58,22 @@ class BackendClientTest : public ::testing::TestWithParam<Transport> {
       httpDef.threadPoolSize = 4;
       http_ = std::make_unique<server::HttpServer>(*service_, httpDef);
       http_->Start();
-      HttpTransportDef transportDef;
-      transportDef.baseUrl = http_->baseUrl();
-      transport_ = std::make_shared<HttpTransport>(transportDef);
+      if (GetParam() == Transport::Http) {
+        HttpTransportDef transportDef;
+        transportDef.baseUrl = http_->baseUrl();
+        transport_ = std::make_shared<HttpTransport>(transportDef);
+      } else {
+        web_ = std::make_unique<engine::WebRequestSystem>();
+        transport_ = std::make_shared<EngineWebTransport>(
+            EngineWebTransportDef{http_->baseUrl(), 10}, web_.get());
+      }
     }
     client_ = std::make_unique<BackendClient>(transport_);
   }
   void TearDown() override {
     client_.reset();
     transport_.reset();
+    web_.reset();
     http_.reset();
     service_.reset();
     storage_.reset();
@@ -75,6 +84,7 @@ class BackendClientTest : public ::testing::TestWithParam<Transport> {
   void Drain() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (client_->pendingCalls() > 0 && std::chrono::steady_clock::now() < deadline) {
+      if (web_) web_->Poll();  // the engine's frame start
       client_->Poll();
       std::this_thread::yield();
     }
@@ -117,6 +127,7 @@ class BackendClientTest : public ::testing::TestWithParam<Transport> {
   std::shared_ptr<server::SqliteStorage> storage_;
   std::shared_ptr<server::BackendService> service_;
   std::unique_ptr<server::HttpServer> http_;
+  std::unique_ptr<engine::WebRequestSystem> web_;
   std::shared_ptr<protocol::BackendTransport> transport_;
   std::unique_ptr<BackendClient> client_;
 };
@@ -207,15 +218,27 @@ TEST_P(BackendClientTest, RefusedTicketLogsInAgainAndRepeatsTheCallOnce) {
   BackendError error;
   fresh.GetAccountInfo(nullptr, [&](const BackendError& e) { error = e; });
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (fresh.pendingCalls() > 0 && std::chrono::steady_clock::now() < deadline) fresh.Poll();
+  while (fresh.pendingCalls() > 0 && std::chrono::steady_clock::now() < deadline) {
+    if (web_) web_->Poll();
+    fresh.Poll();
+  }
   fresh.Poll();
   EXPECT_EQ(error.code, BackendErrorCode::InvalidSessionTicket);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, BackendClientTest,
-                         ::testing::Values(Transport::InProcess, Transport::Http),
+                         ::testing::Values(Transport::InProcess, Transport::Http,
+                                           Transport::EngineWeb),
                          [](const auto& info) {
-                           return info.param == Transport::InProcess ? "InProcess" : "Http";
+                           switch (info.param) {
+                             case Transport::InProcess:
+                               return "InProcess";
+                             case Transport::Http:
+                               return "Http";
+                             case Transport::EngineWeb:
+                               return "EngineWeb";
+                           }
+                           return "Unknown";
                          });
 
 TEST(HttpTransport, UnreachableServerIsAConnectionError) {
