@@ -152,7 +152,11 @@ void RelayClient::EndConnection(DisconnectCause cause) {
     queuedDisconnects_.push_back(cause);  // delivered from the next Service(), like the others
     return;
   }
-  if (failedFirst) Notify([&](RelayListener& l) { l.OnConnectionFailed(cause); });
+  if (failedFirst) {
+    Notify([&](RelayListener& l) { l.OnConnectionFailed(cause); });
+  } else if (cause == DisconnectCause::Timeout || cause == DisconnectCause::ServerDisconnect) {
+    Notify([&](RelayListener& l) { l.OnConnectionLost(cause); });
+  }
   Notify([&](RelayListener& l) { l.OnDisconnected(cause); });
 }
 
@@ -269,6 +273,9 @@ void RelayClient::Handle(proto::Message& message) {
     if (state_ != ClientState::Authenticating) return;
     if (m->status == proto::HelloStatus::Ok) {
       state_ = ClientState::Connected;
+      const std::uint64_t connection = connection_;
+      Notify([](RelayListener& l) { l.OnCustomAuthenticationResponse(); });
+      if (connection_ != connection) return;
       Notify([](RelayListener& l) { l.OnConnectedToMaster(); });
       if (state_ == ClientState::Connected && def_.autoJoinLobby) JoinLobby();
       return;

@@ -30,6 +30,25 @@ class RelayListener {
   // A player went inactive (vanished; kept for the room's time-to-live) or came back.
   virtual void OnPlayerActivityChanged(const Player&) {}
   virtual void OnMasterClientSwitched(const Player&) {}
+  // An established connection was lost (time-out or the relay closing it); OnDisconnected
+  // follows.
+  virtual void OnConnectionLost(DisconnectCause) {}
+  // The relay accepted the authentication values.
+  virtual void OnCustomAuthenticationResponse() {}
+
+  // Callbacks of relay features this service does not offer (room lists, properties,
+  // friends, web calls, ownership transfer, lobby statistics, networked instantiation, user
+  // limits). They are never raised; they exist so that a component can mirror every callback.
+  virtual void OnRoomListUpdated() {}
+  virtual void OnRoomPropertiesChanged() {}
+  virtual void OnPlayerPropertiesChanged(const Player&) {}
+  virtual void OnFriendListUpdated() {}
+  virtual void OnWebCallResponse() {}
+  virtual void OnOwnershipRequest(int /*viewId*/, const Player&) {}
+  virtual void OnLobbyStatisticsUpdated() {}
+  virtual void OnViewInstantiated(int /*viewId*/) {}
+  virtual void OnUserLimitReached() {}
+
   // An incoming call or state that failed its checks (logged too).
   virtual void OnRemoteCallRejected(int /*viewId*/, const std::string& /*name*/,
                                     const std::string& /*reason*/) {}

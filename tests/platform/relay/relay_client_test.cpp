@@ -26,11 +26,12 @@ TEST(RelayClient, TwoClientsFindEachOtherThroughRandomJoin) {
   relay.Step(3);
 
   EXPECT_EQ(a.listener.lines,
-            (std::vector<std::string>{"Connected", "ConnectedToMaster", "JoinedLobby",
-                                      "JoinRandomFailed:0", "CreatedRoom", "JoinedRoom",
-                                      "PlayerEntered:2"}));
-  EXPECT_EQ(b.listener.lines, (std::vector<std::string>{"Connected", "ConnectedToMaster",
-                                                        "JoinedLobby", "JoinedRoom"}));
+            (std::vector<std::string>{"Connected", "Authenticated", "ConnectedToMaster",
+                                      "JoinedLobby", "JoinRandomFailed:0", "CreatedRoom",
+                                      "JoinedRoom", "PlayerEntered:2"}));
+  EXPECT_EQ(b.listener.lines,
+            (std::vector<std::string>{"Connected", "Authenticated", "ConnectedToMaster",
+                                      "JoinedLobby", "JoinedRoom"}));
   ASSERT_TRUE(b.client->inRoom());
   EXPECT_EQ(a.client->localActorNumber(), 1);
   EXPECT_EQ(b.client->localActorNumber(), 2);
@@ -471,6 +472,39 @@ TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
   relay.Step(3);
   EXPECT_TRUE(c.listener.Has("JoinRoomFailed:" +
                              std::to_string(static_cast<int>(protocol::RoomError::GameFull))));
+}
+
+}  // namespace
+}  // namespace relay
+
+namespace relay {
+namespace {
+
+TEST(RelayClient, ALostConnectionIsReported) {
+  server::RelayServerDef def = testing::TestServerDef();
+  def.idleTimeoutSeconds = 5;
+  testing::LoopbackRelay relay(def);
+  // The relay closes an idle connection.
+  auto& idle = relay.AddClient("idle");
+  ASSERT_TRUE(relay.ConnectToLobby(idle));
+  relay.Step(60, 0.1);
+  EXPECT_TRUE(idle.listener.Has("ConnectionLost:ServerDisconnect"));
+  EXPECT_EQ(idle.listener.lines.back(), "Disconnected:ServerDisconnect");
+
+  // The relay goes silent (here: our own link dies without a word).
+  auto& cut = relay.AddClient("cut");
+  auto transport = relay.Transport();
+  auto* killable = static_cast<LoopbackTransport*>(transport.get());
+  cut.client->Connect(std::move(transport), "1.0");
+  for (int i = 0; i < 50 && !cut.client->inLobby(); ++i) relay.Step();
+  ASSERT_TRUE(cut.client->inLobby());
+  killable->Kill();
+  relay.Step(40, 0.1);
+  EXPECT_FALSE(cut.listener.Has("Disconnected:Timeout")) << "not before the 10 s silence";
+  relay.Step(70, 0.1);
+  EXPECT_TRUE(cut.listener.Has("ConnectionLost:Timeout"));
+  EXPECT_EQ(cut.listener.lines.back(), "Disconnected:Timeout");
+  EXPECT_EQ(cut.client->state(), ClientState::Disconnected);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ class RecordingListener : public RelayListener {
   void OnDisconnected(DisconnectCause c) override {
     lines.push_back(std::string("Disconnected:") + DisconnectCauseName(c));
   }
+  void OnConnectionLost(DisconnectCause c) override {
+    lines.push_back(std::string("ConnectionLost:") + DisconnectCauseName(c));
+  }
+  void OnCustomAuthenticationResponse() override { lines.push_back("Authenticated"); }
   void OnCustomAuthenticationFailed(const std::string&) override {
     lines.push_back("AuthenticationFailed");
   }
