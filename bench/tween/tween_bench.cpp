@@ -3,10 +3,34 @@
 // mix a game has); arg 1: all OutQuad (the cheapest ease, so the manager's own cost shows most).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/tween/tween_manager.h"
+
+namespace {
+// Every allocation of the process, so the benchmark can show that an update makes none.
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+// malloc/free behind a replaced global new/delete pair is the standard way to count; GCC cannot
+// see that the pair matches.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -38,6 +62,10 @@ void BM_TweenManagerUpdate(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kTweens);
+  // Outside the timing: a hundred more updates must allocate nothing.
+  long long before = gAllocations.load();
+  for (int i = 0; i < 100; ++i) manager.Update(kDt, kDt);
+  state.counters["allocations_per_100_updates"] = static_cast<double>(gAllocations.load() - before);
 }
 
 void BM_BareEaseLoop(benchmark::State& state) {
