@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST(Event, HandlerMayRemoveItselfAndAddOthersDuringRaise) {
 
 TEST(Event, BoundMemberRemovedByObjectAndMethod) {
   engine::EngineDef d;
-  d.persistentDataPath = ::testing::TempDir() + "/event";
+  d.persistentDataPath = testing_support::TestDir().string();
   engine::Engine engine(d);
   auto* l = engine::GameObject::Create("L")->AddComponent<Listener>();
   engine::Event<int> ev;
@@ -41,7 +43,7 @@ TEST(Event, BoundMemberRemovedByObjectAndMethod) {
 
 TEST(Event, SubscriptionEndsWithDestroyedOwner) {
   engine::EngineDef d;
-  d.persistentDataPath = ::testing::TempDir() + "/event";
+  d.persistentDataPath = testing_support::TestDir().string();
   engine::Engine engine(d);
   auto* go = engine::GameObject::Create("L");
   auto* l = go->AddComponent<Listener>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include "engine/runtime/engine.h"
 #include "tests/common/recorder.h"
 
@@ -26,7 +28,7 @@ class InstantiateTest : public ::testing::Test {
  protected:
   engine::Engine engine_{[] {
     engine::EngineDef d;
-    d.persistentDataPath = ::testing::TempDir() + "/instantiate";
+    d.persistentDataPath = testing_support::TestDir().string();
     return d;
   }()};
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include "engine/runtime/engine.h"
 #include "tests/common/recorder.h"
 
@@ -13,7 +15,7 @@ class LifecycleTest : public ::testing::Test {
   Log log_;  // declared first: the engine's shutdown still writes into it
   engine::Engine engine_{[] {
     engine::EngineDef d;
-    d.persistentDataPath = ::testing::TempDir() + "/lifecycle";
+    d.persistentDataPath = testing_support::TestDir().string();
     return d;
   }()};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -8,7 +10,7 @@ struct Probe : engine::Behaviour {};
 
 engine::EngineDef TestDef() {
   engine::EngineDef d;
-  d.persistentDataPath = ::testing::TempDir() + "/ref";
+  d.persistentDataPath = testing_support::TestDir().string();
   return d;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/runtime/engine.h"
@@ -16,7 +18,7 @@ class TransformTest : public ::testing::Test {
  protected:
   engine::Engine engine_{[] {
     engine::EngineDef d;
-    d.persistentDataPath = ::testing::TempDir() + "/transform";
+    d.persistentDataPath = testing_support::TestDir().string();
     return d;
   }()};
 };

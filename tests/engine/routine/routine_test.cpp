@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include <stdexcept>
 
 #include "engine/runtime/engine.h"
@@ -15,7 +17,7 @@ class RoutineTest : public ::testing::Test {
   Log log_;
   engine::Engine engine_{[] {
     engine::EngineDef d;
-    d.persistentDataPath = ::testing::TempDir() + "/routine";
+    d.persistentDataPath = testing_support::TestDir().string();
     return d;
   }()};
   Host* host_ = engine::GameObject::Create("Host")->AddComponent<Host>();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -44,7 +46,7 @@ class ObjectTreeTest : public ::testing::Test {
   void SetUp() override {
     engine::ComponentRegistry::Instance().Register<Label>();
     engine::ComponentRegistry::Instance().Register<Panel>();
-    dir_ = std::filesystem::path(::testing::TempDir()) / "object_tree_assets";
+    dir_ = testing_support::TestDir("assets");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "Screens");
     std::filesystem::create_directories(dir_ / "scenes");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include "engine/runtime/engine.h"
 #include "game/foundation/loader_manager.h"
 
@@ -32,7 +34,7 @@ class LoaderTest : public ::testing::Test {
  protected:
   engine::Engine engine_{[] {
     engine::EngineDef d;
-    d.persistentDataPath = ::testing::TempDir() + "/loader";
+    d.persistentDataPath = testing_support::TestDir().string();
     return d;
   }()};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/common/test_dir.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -24,7 +26,7 @@ std::string Slurp(const fs::path& p) {
 class LoggingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "logging";
+    dir_ = testing_support::TestDir("logs");
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
