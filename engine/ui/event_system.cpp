@@ -111,7 +111,8 @@ void EventSystem::OnInput() {
 }
 
 void EventSystem::Process() {
-  SendUpdateSelected();
+  // A selected object that used this frame's keys (a text field) keeps them from navigation.
+  bool keysUsed = SendUpdateSelected();
   const InputState& input = engine_.input();
 
   // Touches, one pointer per finger.
@@ -188,7 +189,7 @@ void EventSystem::Process() {
   }
   last_mouse_ = mouse;
 
-  if (sendNavigationEvents) SendNavigation();
+  if (sendNavigationEvents && !keysUsed) SendNavigation();
 }
 
 void EventSystem::SetPress(PointerEventData& data, GameObject* go) {
@@ -347,11 +348,12 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
   }
 }
 
-void EventSystem::SendUpdateSelected() {
-  if (!selected_) return;
+bool EventSystem::SendUpdateSelected() {
+  if (!selected_) return false;
   BaseEventData data(this);
   ExecuteEvents::Execute<IUpdateSelectedHandler>(
       selected_.Get(), [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+  return data.used();
 }
 
 void EventSystem::SendNavigation() {

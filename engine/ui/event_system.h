@@ -68,7 +68,7 @@ class EventSystem final : public EngineService {
   void ProcessDrag(PointerEventData& data);
   void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);
   void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& data);
-  void SendUpdateSelected();
+  bool SendUpdateSelected();
   void SendNavigation();
   void SetPress(PointerEventData& data, GameObject* go);
   float now() const;
