@@ -4,6 +4,8 @@
 #include <chrono>
 #include <iostream>
 
+#include "platform/relay/enet_transport.h"
+
 namespace relay {
 namespace proto = relay::protocol;
 
@@ -127,6 +129,10 @@ bool RelayClient::Connect(std::unique_ptr<Transport> transport, std::string game
     return true;  // the failure is reported through the callbacks, as for a refused connect
   }
   return true;
+}
+
+bool RelayClient::Connect(const std::string& host, std::uint16_t port, std::string gameVersion) {
+  return Connect(std::make_unique<EnetTransport>(host, port), std::move(gameVersion));
 }
 
 void RelayClient::Disconnect() {

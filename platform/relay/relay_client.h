@@ -78,6 +78,8 @@ class RelayClient {
   // connected or offline. A transport that cannot start is reported like a refused connection
   // (OnConnectionFailed, OnDisconnected) from the next Service().
   bool Connect(std::unique_ptr<Transport> transport, std::string gameVersion);
+  // Connects to relayd at `host:port` over ENet.
+  bool Connect(const std::string& host, std::uint16_t port, std::string gameVersion);
   // Leaves any room and closes the connection; OnDisconnected(ClientDisconnect) follows in a
   // later Service().
   void Disconnect();

@@ -509,3 +509,47 @@ TEST(RelayClient, ALostConnectionIsReported) {
 
 }  // namespace
 }  // namespace relay
+
+namespace relay {
+namespace {
+
+// The device's clock stops while the app is paused; the relay's keeps going. After the pause
+// the network time moves forward to the relay's and never back.
+TEST(RelayClient, NetworkTimeConvergesAfterAPause) {
+  testing::LoopbackRelay relay;
+  testing::ManualClock deviceClock;
+  deviceClock.seconds = 5.0;  // unrelated to the relay's clock
+  RelayClient client(DefaultRelayClientDef(), deviceClock.Fn());
+  client.SetLog([](LogLevel, const std::string&) {});
+  client.SetAuthValues(testing::AuthFor("p"));
+  ASSERT_TRUE(client.Connect(relay.Transport(), "1.0"));
+  auto step = [&](int n, bool deviceRuns) {
+    for (int i = 0; i < n; ++i) {
+      relay.clock.seconds += 0.01;
+      if (deviceRuns) deviceClock.seconds += 0.01;
+      client.Service();
+      relay.network().Pump();
+    }
+  };
+  step(100, true);
+  ASSERT_TRUE(client.timeSynchronized());
+  EXPECT_NEAR(client.networkTime(), relay.server().serverTime(), 0.011);
+
+  // Paused for 3 s: the device's clock does not move, the client is still serviced rarely.
+  double last = client.networkTime();
+  for (int i = 0; i < 30; ++i) {
+    relay.clock.seconds += 0.1;
+    relay.network().Pump();
+  }
+  step(100, true);
+  EXPECT_NEAR(client.networkTime(), relay.server().serverTime(), 0.011) << "converged";
+  for (int i = 0; i < 50; ++i) {
+    step(1, true);
+    const double now = client.networkTime();
+    EXPECT_GE(now, last);
+    last = now;
+  }
+}
+
+}  // namespace
+}  // namespace relay

@@ -145,7 +145,7 @@ TEST_F(RelaydOnLoopback, RefusesAForgedToken) {
   PollUntil({a.get()}, [&] { return a->listener.Has("Disconnected:ClientDisconnect"); });
   a->client.SetAuthValues(
       relay::testing::AuthFor("alice", relay::testing::kUnixNow + 60, "forged"));
-  a->client.Connect(std::make_unique<EnetTransport>("127.0.0.1", host_->port()), "1.0");
+  a->client.Connect("127.0.0.1", host_->port(), "1.0");
   EXPECT_TRUE(
       PollUntil({a.get()}, [&] { return a->listener.Has("Disconnected:InvalidAuthentication"); }));
   EXPECT_TRUE(a->listener.Has("AuthenticationFailed"));
