@@ -130,8 +130,23 @@ class Tween {
 };
 
 // A timeline of tweens and callbacks, itself a tween (default ease Linear). The tweens added are
-// owned by the sequence from then on: it runs them, and they die with it. A sequence is built
-// before it starts (the first update); adding to a started or nested sequence is refused.
+// owned by the sequence from then on: it runs them, and they die with it (each with OnKill). A
+// sequence is built before it starts (the first update); adding to a started or nested
+// sequence, or adding a tween that has started, is refused with a warning.
+//
+// Running rules:
+// - A nested tween reads its start value when the play head first reaches it, so tweens queued
+//   on one property continue from each other. Its delay counts as part of its place.
+// - Within one step the entries are visited in order of their start times (backwards when the
+//   play head moves back, as in yoyo loops), so several tweens on one property settle on the
+//   value that belongs to the new time. Callbacks fire when the play head passes them; in a long
+//   step, a callback fires after the tweens that start before it have been run to that step's
+//   end.
+// - Restart loops replay every callback each loop; yoyo loops fire a callback once per pass, and
+//   the one at the turning point once per turn.
+// - A nested tween whose target is gone is dropped (OnKill); the rest of the sequence goes on.
+// - Goto moves the play head without firing callbacks on the way; Complete and Kill(true) run
+//   to the end with them.
 class Sequence : public Tween {
  public:
   Sequence() = default;

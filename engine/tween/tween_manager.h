@@ -9,7 +9,8 @@
 //
 // Start values are read from the getter when a tween first runs after its delay, so a tween
 // queued behind another in a sequence starts from where the first one left the property.
-// Destroying the manager drops its tweens without callbacks.
+// Destroying the manager drops its tweens without callbacks. Main thread only, like the rest of
+// the engine.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -120,6 +120,20 @@ TEST_F(ShortcutsTest, TweensDieWithTheirObjectAndKillByObject) {
   EXPECT_EQ(log, (std::vector<std::string>{"update", "update", "kill"}));
   EXPECT_FALSE(t.IsActive());
 
+  // Inside a sequence a tween whose object is gone is dropped; the rest of the sequence runs.
+  auto* card = engine::GameObject::Create("Card");
+  auto* badge = engine::GameObject::Create("Badge");
+  bool reached = false;
+  engine::Sequence s = engine::Tweens::CreateSequence();
+  s.Append(engine::DOLocalMoveX(card->transform(), 1.0f, 0.5f))
+      .Join(engine::DOLocalMoveX(badge->transform(), 1.0f, 0.5f))
+      .AppendCallback([&] { reached = true; });
+  Step(0.25f);
+  engine::Object::Destroy(card);
+  Step(0.25f, 2);
+  EXPECT_TRUE(reached);
+  EXPECT_FLOAT_EQ(badge->transform()->localPosition().x, 1.0f);
+
   auto* other = engine::GameObject::Create("Other");
   engine::DOScale(other->transform(), 3.0f, 1.0f);
   engine::DOLocalMoveX(other->transform(), 3.0f, 1.0f);
