@@ -139,9 +139,9 @@ class Tween {
 //   on one property continue from each other. Its delay counts as part of its place.
 // - Within one step the entries are visited in order of their start times (backwards when the
 //   play head moves back, as in yoyo loops), so several tweens on one property settle on the
-//   value that belongs to the new time. Callbacks fire when the play head passes them; in a long
-//   step, a callback fires after the tweens that start before it have been run to that step's
-//   end.
+//   value that belongs to the new time. Callbacks fire when the play head passes them, after the
+//   tweens placed before them have run up to the callback's time: one long step keeps the order
+//   of many short ones.
 // - Restart loops replay every callback each loop; yoyo loops fire a callback once per pass, and
 //   the one at the turning point once per turn.
 // - A nested tween whose target is gone is dropped (OnKill); the rest of the sequence goes on.

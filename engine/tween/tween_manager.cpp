@@ -710,38 +710,59 @@ struct TweenManager::Impl {
     float from = q.local;
     q.local = to;
     auto& entries = q.entries;  // fixed while the sequence runs
-    if (to >= from) {
-      for (std::size_t i = 0; i < entries.size(); ++i) {
-        SequenceEntry& e = entries[i];
-        if (e.index == kNone) {
-          if (fire && e.callback && from < e.time && e.time <= to) {
-            {
-              Depth d(*this);
-              e.callback();
-            }
-            if (!Alive(index, generation)) return false;
-          }
-          continue;
+    const std::size_t n = entries.size();
+    bool forward = to >= from;
+    if (fire) {
+      // The tweens run up to each callback passed before it fires, so that a long step keeps
+      // the order of a sequence of short ones.
+      float cursor = from;
+      if (forward) {
+        for (std::size_t i = 0; i < n; ++i) {
+          SequenceEntry& e = entries[i];
+          if (e.index != kNone || !e.callback || !(from < e.time && e.time <= to)) continue;
+          if (!RenderNested(index, generation, cursor, e.time, true, 0, i)) return false;
+          if (!RunCallback(index, generation, e)) return false;
+          cursor = e.time;
         }
-        if (e.time > to) continue;
+      } else {
+        for (std::size_t i = n; i-- > 0;) {
+          SequenceEntry& e = entries[i];
+          if (e.index != kNone || !e.callback || !(to <= e.time && e.time < from)) continue;
+          if (!RenderNested(index, generation, cursor, e.time, true, i + 1, n)) return false;
+          if (!RunCallback(index, generation, e)) return false;
+          cursor = e.time;
+        }
+      }
+      from = cursor;
+    }
+    return RenderNested(index, generation, from, to, fire, 0, n);
+  }
+
+  bool RunCallback(std::uint32_t index, std::uint32_t generation, SequenceEntry& e) {
+    {
+      Depth d(*this);
+      e.callback();
+    }
+    return Alive(index, generation);
+  }
+
+  // Moves the nested tweens among entries [begin, end) from `from` to `to` on the sequence's
+  // timeline: by start time going forward, in reverse going back.
+  bool RenderNested(std::uint32_t index, std::uint32_t generation, float from, float to, bool fire,
+                    std::size_t begin, std::size_t end) {
+    auto& entries = std::get<SequenceTrack>(slots[index].track).entries;
+    if (to >= from) {
+      for (std::size_t i = begin; i < end; ++i) {
+        SequenceEntry& e = entries[i];
+        if (e.index == kNone || e.time > to) continue;
         if (from >= e.time + Span(e)) continue;  // already at its end
         RunNested(e, to - e.time, fire);
         if (!Alive(index, generation)) return false;
       }
     } else {
-      for (std::size_t i = entries.size(); i-- > 0;) {
+      for (std::size_t i = end; i-- > begin;) {
         SequenceEntry& e = entries[i];
-        if (e.index == kNone) {
-          if (fire && e.callback && to <= e.time && e.time < from) {
-            {
-              Depth d(*this);
-              e.callback();
-            }
-            if (!Alive(index, generation)) return false;
-          }
-          continue;
-        }
-        if (e.time > from) continue;  // never reached
+        if (e.index == kNone || e.time > from) continue;  // never reached
         if (to >= e.time + Span(e)) continue;
         RunNested(e, to - e.time, fire);
         if (!Alive(index, generation)) return false;

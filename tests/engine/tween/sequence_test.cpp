@@ -78,7 +78,7 @@ TEST_F(SequenceTest, CallbacksAndNestedTweensFireInTimelineOrder) {
   Run(0.75f);
   EXPECT_EQ(log_, (Log{"seq.start", "p.start", "p.complete", "cb@0", "a.start"}));
   log_.clear();
-  Run(0.25f, 8);
+  Run(2.0f);  // one long frame keeps the order of short ones
   EXPECT_EQ(log_, (Log{"cb@0.5", "a.complete", "cb@1", "b.start", "b.complete", "seq.complete",
                        "p.kill", "a.kill", "b.kill", "seq.kill"}));
 }
