@@ -794,8 +794,18 @@ struct TweenManager::Impl {
     MoveTo(index, generation, t, fire ? kUpdateMode : kSilentMode);
   }
 
+  // Back to "not yet started" for the play head and every nested tween, so a rewound sequence
+  // raises its nested OnStart callbacks again.
   void ResetSequenceClock(Slot& s) {
-    if (auto* q = std::get_if<SequenceTrack>(&s.track)) q->local = -1.0f;
+    auto* q = std::get_if<SequenceTrack>(&s.track);
+    if (!q) return;
+    q->local = -1.0f;
+    for (const SequenceEntry& e : q->entries) {
+      if (Slot* c = Get(e.index, e.generation)) {
+        c->startFired = false;
+        ResetSequenceClock(*c);
+      }
+    }
   }
 
   // The sequence when it may still be built, else nullptr (with a warning).

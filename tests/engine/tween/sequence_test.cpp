@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ TEST_F(SequenceTest, GotoSkipsCallbacksAndSetsEveryTweenToThatTime) {
   int applied = 0;
   a_ = 1.0f;
   Sequence s = manager_.CreateSequence();
-  s.Append(Linear(&a_, 0.0f, 1.0f))
+  s.Append(Linear(&a_, 0.0f, 1.0f, "out"))
       .AppendCallback([&] { ++applied; })
       .Append(Linear(&a_, 1.0f, 1.0f));
   s.SetAutoKill(false).Pause();
@@ -108,6 +109,9 @@ TEST_F(SequenceTest, GotoSkipsCallbacksAndSetsEveryTweenToThatTime) {
   EXPECT_FLOAT_EQ(a_, 1.0f);  // rewound: the fade out starts over
   Run(0.5f);
   EXPECT_FLOAT_EQ(a_, 0.5f);
+  Run(0.5f);
+  EXPECT_EQ(applied, 2);  // its callback and nested starts run again
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "out.start"), 2);
 }
 
 TEST_F(SequenceTest, LoopingSequencesReplayCallbacksEachPass) {
