@@ -27,9 +27,19 @@ bool IsObjectOfType(const Object* o) {
   return dynamic_cast<const T*>(o) != nullptr;
 }
 
+// Metadata on the next field a component visits (a label, a range, read-only...). Only tools
+// that describe fields read it; loading, saving and cloning skip it at no cost.
+class FieldAnnotation {
+ public:
+  virtual ~FieldAnnotation() = default;
+};
+
 class FieldVisitor {
  public:
   virtual ~FieldVisitor() = default;
+
+  // Applies to the field visited next. Most visitors ignore it.
+  virtual void Annotate(const FieldAnnotation&) {}
 
   virtual void Field(std::string_view name, bool& value) = 0;
   virtual void Field(std::string_view name, int& value) = 0;
