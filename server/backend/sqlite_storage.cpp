@@ -146,9 +146,21 @@ SqliteStorageDef DefaultSqliteStorageDef() {
   return SqliteStorageDef{};
 }
 
+// Process-wide SQLite settings, made once before the first connection: without memory
+// statistics SQLite takes no global lock on every allocation, which otherwise serialises the
+// connections of all threads.
+void ConfigureSqliteOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
+  });
+}
+
 class SqliteStorage::Connection {
  public:
   Connection(const SqliteStorageDef& def) {
+    ConfigureSqliteOnce();
     sqlite3* raw = nullptr;
     int rc =
         sqlite3_open_v2(def.path.c_str(), &raw,
@@ -159,6 +171,7 @@ class SqliteStorage::Connection {
     Exec("PRAGMA journal_mode=WAL");
     Exec(def.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
+    Exec("PRAGMA mmap_size=268435456");  // reads from the mapped file, without read() calls
   }
 
   void Exec(const std::string& sql) {
@@ -198,12 +211,16 @@ class SqliteTransaction final : public StorageTransaction {
   SqliteTransaction(SqliteStorage& storage, std::unique_ptr<SqliteStorage::Connection> connection,
                     std::unique_lock<std::mutex> writeLock, bool write)
       : storage_(storage), c_(std::move(connection)), writeLock_(std::move(writeLock)) {
-    c_->Exec(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
+    if (write) {
+      c_->Prepare("BEGIN IMMEDIATE").Run();
+    } else {
+      c_->Prepare("BEGIN DEFERRED").Run();
+    }
   }
   ~SqliteTransaction() override {
     if (!done_) {
       try {
-        c_->Exec("ROLLBACK");
+        if (sqlite3_get_autocommit(c_->db()) == 0) c_->Prepare("ROLLBACK").Run();
       } catch (const StorageError&) {
         // The connection rolled back on its own (for example after a full disk).
       }
@@ -213,7 +230,7 @@ class SqliteTransaction final : public StorageTransaction {
 
   void Commit() override {
     assert(!done_);
-    c_->Exec("COMMIT");
+    c_->Prepare("COMMIT").Run();
     done_ = true;
   }
 
