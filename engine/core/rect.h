@@ -24,6 +24,9 @@ struct Rect {
   static Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
     return Rect(xmin, ymin, xmax - xmin, ymax - ymin);
   }
+  static Rect MinMax(const glm::vec2& min, const glm::vec2& max) {
+    return MinMaxRect(min.x, min.y, max.x, max.y);
+  }
 
   float xMin() const { return std::min(x, x + width); }
   float yMin() const { return std::min(y, y + height); }

@@ -36,6 +36,7 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
                          orientation == ScreenOrientation::LandscapeRight;
   if ((portrait && s.width > s.height) || (landscape && s.height > s.width))
     std::swap(s.width, s.height);
+  s.changed.Raise();
 }
 int Screen::sleepTimeout() {
   return state().sleepTimeout;
@@ -68,6 +69,7 @@ void Screen::SetResolution(int width, int height, bool fullScreen, int refreshRa
   s.height = height;
   s.fullScreen = fullScreen;
   if (refreshRate > 0) s.refreshRate = refreshRate;
+  s.changed.Raise();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The screen the game runs on. Headless it is a setting: 1920 x 1080 landscape by default, and
 // tests (or a window, when there is one) change it. Each engine has its own screen state.
+#include "engine/core/event.h"
 #include "engine/core/rect.h"
 #include "engine/runtime/engine.h"
 
@@ -36,6 +37,8 @@ class ScreenState : public EngineService {
   int sleepTimeout = SleepTimeout::SystemSetting;
   bool fullScreen = true;
   int refreshRate = 60;
+  // Raised after the size, orientation or dpi changed.
+  Event<> changed;
 };
 
 class Screen {

@@ -150,6 +150,10 @@ void SpriteLibrary::ReportOnce(const std::string& key, const std::string& messag
 }
 
 const SpriteAtlas* SpriteLibrary::LoadAtlas(std::string_view name) {
+  return LoadAtlas(name, true);
+}
+
+const SpriteAtlas* SpriteLibrary::LoadAtlas(std::string_view name, bool reportMissing) {
   if (auto it = atlases_.find(name); it != atlases_.end()) return it->second.get();
   if (failed_atlases_.contains(name)) return nullptr;
   const std::string file(name);
@@ -165,8 +169,9 @@ const SpriteAtlas* SpriteLibrary::LoadAtlas(std::string_view name) {
   auto text = ReadFile(path.string(), &error);
   if (!text) {
     failed_atlases_.emplace(file);
-    ReportOnce("atlas:" + file,
-               "Sprite atlas '" + file + "' not found (" + path.string() + ": " + error + ")");
+    if (reportMissing)
+      ReportOnce("atlas:" + file,
+                 "Sprite atlas '" + file + "' not found (" + path.string() + ": " + error + ")");
     return nullptr;
   }
   auto atlas = SpriteAtlas::FromJson(file, *text, path.string(), folder.string(), &error);
@@ -209,6 +214,24 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(std::string_view name) {
   ReportOnce("sprite:/" + std::string(name),
              "Sprite '" + std::string(name) + "' not found in any loaded atlas");
   return nullptr;
+}
+
+std::shared_ptr<const Sprite> SpriteLibrary::TryFind(std::string_view atlas, std::string_view name,
+                                                     Lookup* result) {
+  std::shared_ptr<const Sprite> found;
+  Lookup r = Lookup::MissingSprite;
+  if (atlas.empty()) {
+    if (auto it = loose_.find(name); it != loose_.end()) found = it->second;
+    for (auto it = atlases_.begin(); !found && it != atlases_.end(); ++it)
+      found = it->second->GetSpriteShared(name);
+  } else if (const SpriteAtlas* a = LoadAtlas(atlas, false)) {
+    found = a->GetSpriteShared(name);
+  } else {
+    r = Lookup::MissingAtlas;
+  }
+  if (found) r = Lookup::Found;
+  if (result) *result = r;
+  return found;
 }
 
 SpriteLibrary& Sprites::library() {

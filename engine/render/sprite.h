@@ -100,7 +100,14 @@ class SpriteLibrary : public EngineService {
   std::shared_ptr<const Sprite> Find(std::string_view atlas, std::string_view name);
   std::shared_ptr<const Sprite> Find(std::string_view name);
 
+  // The same lookups for callers that report misses themselves: nothing is logged for a missing
+  // atlas or sprite (a broken atlas document still is). An empty atlas searches by name.
+  enum class Lookup { Found, MissingAtlas, MissingSprite };
+  std::shared_ptr<const Sprite> TryFind(std::string_view atlas, std::string_view name,
+                                        Lookup* result);
+
  private:
+  const SpriteAtlas* LoadAtlas(std::string_view name, bool reportMissing);
   void ReportOnce(const std::string& key, const std::string& message);
   Engine& engine_;
   std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases_;

@@ -1,7 +1,8 @@
 #pragma once
 // Textures: Texture (common state), Texture2D (pixels kept on the CPU) and RenderTexture (a
 // camera target). Textures are assets shared by handle (std::shared_ptr); they are not scene
-// objects.
+// objects. Every texture can be shown by a UI raw image (it is a UITexture); the image does not
+// own it, so whoever sets it keeps the handle.
 //
 // Texture2D conventions:
 // - Pixels are listed row by row from the bottom row, left to right.
@@ -23,20 +24,21 @@
 
 #include "engine/render/color.h"
 #include "engine/render/texture_format.h"
+#include "engine/ui/sprite_provider.h"
 
 namespace engine {
 
 enum class FilterMode { Point, Bilinear, Trilinear };
 enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 
-class Texture {
+class Texture : public UITexture {
  public:
-  virtual ~Texture() = default;
+  ~Texture() override = default;
 
   const std::string& name() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
-  int width() const { return width_; }
-  int height() const { return height_; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
   FilterMode filterMode() const { return filter_mode_; }
   void SetFilterMode(FilterMode m) { filter_mode_ = m; }
   TextureWrapMode wrapMode() const { return wrap_mode_; }

@@ -8,6 +8,7 @@
 #include "engine/core/debug.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/engine.h"
+#include "tests/engine/render/error_counter.h"
 
 namespace render_testing {
 
@@ -27,28 +28,6 @@ class RenderTest : public ::testing::Test {
  protected:
   RenderTest() { engine::Screen::SetResolution(200, 100, true); }
   engine::Engine engine_{TestDef("render")};
-};
-
-// Counts console errors raised while it lives.
-class ErrorCounter {
- public:
-  ErrorCounter() {
-    token_ = engine::Debug::OnMessage().Add(
-        [this](const std::string& m, engine::LogType t, const engine::Object*) {
-          if (t == engine::LogType::Error) {
-            ++errors;
-            last = m;
-          }
-        });
-  }
-  ~ErrorCounter() { engine::Debug::OnMessage().Remove(token_); }
-  ErrorCounter(const ErrorCounter&) = delete;
-  ErrorCounter& operator=(const ErrorCounter&) = delete;
-  int errors = 0;
-  std::string last;
-
- private:
-  engine::EventToken token_ = 0;
 };
 
 }  // namespace render_testing
