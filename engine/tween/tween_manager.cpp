@@ -220,6 +220,13 @@ float SafeTime(float t) {
   return std::isfinite(t) && t > 0.0f ? t : 0.0f;
 }
 
+// A degenerate quaternion (all zero, say from uninitialised data) counts as no rotation rather
+// than spreading NaNs into the transform.
+glm::quat SafeNormalize(glm::quat q) {
+  float len = glm::length(q);
+  return len > 1e-6f && std::isfinite(len) ? q / len : glm::quat(1, 0, 0, 0);
+}
+
 void Warn(std::string_view message) {
   Debug::LogWarning(fmt::format("[Tween] {}", message));
 }
@@ -389,7 +396,7 @@ struct TweenManager::Impl {
   //---------------------------------------------------------------------------
 
   static void SetQuatEnd(Slot& s, QuatTrack& t, glm::quat end) {
-    t.end = glm::normalize(end);
+    t.end = SafeNormalize(end);
     if (glm::dot(t.start, t.end) < 0.0f) t.end = -t.end;  // the shortest way round
     s.distance = glm::degrees(2.0f * std::acos(std::clamp(glm::dot(t.start, t.end), -1.0f, 1.0f)));
   }
@@ -410,7 +417,7 @@ struct TweenManager::Impl {
             t.change = end - t.start;
             s.distance = Distance(t.change);
           } else if constexpr (std::is_same_v<X, QuatTrack>) {
-            t.start = glm::normalize(t.get ? t.get() : glm::quat(1, 0, 0, 0));
+            t.start = SafeNormalize(t.get ? t.get() : glm::quat(1, 0, 0, 0));
             SetQuatEnd(s, t, s.relative ? t.start * t.given : t.given);
           } else if constexpr (std::is_same_v<X, AlphaTrack>) {
             t.start = t.get ? t.get().a : 0.0f;
@@ -469,8 +476,8 @@ struct TweenManager::Impl {
             s.distance = Distance(t.change);
             if (t.set) t.set(t.start);
           } else if constexpr (std::is_same_v<X, QuatTrack>) {
-            glm::quat current = glm::normalize(t.get ? t.get() : glm::quat(1, 0, 0, 0));
-            t.start = glm::normalize(relative ? current * t.given : t.given);
+            glm::quat current = SafeNormalize(t.get ? t.get() : glm::quat(1, 0, 0, 0));
+            t.start = SafeNormalize(relative ? current * t.given : t.given);
             SetQuatEnd(s, t, current);
             if (t.set) t.set(t.start);
           } else if constexpr (std::is_same_v<X, AlphaTrack>) {

@@ -274,7 +274,12 @@ TEST_F(TweenTest, VectorColourAndRotationTweens) {
   glm::quat end = glm::angleAxis(glm::radians(350.0f), glm::vec3(0, 1, 0));
   manager_.To<glm::quat>([&] { return q; }, [&](glm::quat r) { q = r; }, end, 1.0f)
       .SetEase(Ease::Linear);
+  // A degenerate end rotation counts as none instead of writing NaNs.
+  glm::quat degenerate = glm::angleAxis(1.0f, glm::vec3(1, 0, 0));
+  manager_.To<glm::quat>([&] { return degenerate; }, [&](glm::quat r) { degenerate = r; },
+                         glm::quat(0, 0, 0, 0), 0.0f);
   Run(0.5f);
+  EXPECT_NEAR(std::abs(degenerate.w), 1.0f, 1e-6f);
   EXPECT_FLOAT_EQ(v2.x, 1.0f);
   EXPECT_FLOAT_EQ(v2.y, 2.0f);
   EXPECT_FLOAT_EQ(colour.a, 0.5f);
