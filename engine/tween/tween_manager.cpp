@@ -584,7 +584,7 @@ struct TweenManager::Impl {
       newLoop = loops - 1;
       newPos = dur;
     } else {
-      newLoop = static_cast<int>(std::floor(target / dur));
+      newLoop = static_cast<int>(std::min(std::floor(target / dur), 2.0e9));
       newPos =
           std::clamp(static_cast<float>(target - static_cast<double>(newLoop) * dur), 0.0f, dur);
     }
