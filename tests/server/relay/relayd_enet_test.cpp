@@ -85,8 +85,9 @@ TEST_F(RelaydOnLoopback, TwoClientsPlayThroughRelayd) {
   // Server-ordered calls from both sides arrive in one order on both.
   std::vector<std::pair<int, int>> logA;
   std::vector<std::pair<int, int>> logB;
-  for (auto [c, log] : {std::pair{a.get(), &logA}, std::pair{b.get(), &logB}}) {
-    c->client.AddView(1).RegisterCall(
+  for (const auto& entry : {std::pair{a.get(), &logA}, std::pair{b.get(), &logB}}) {
+    auto* log = entry.second;
+    entry.first->client.AddView(1).RegisterCall(
         "Step", {ValueType::Int}, [log](const CallInfo& info, const ValueList& p) {
           log->emplace_back(info.senderActor, *p[0].Get<std::int32_t>());
         });
