@@ -29,7 +29,7 @@ EmbeddedBackend::EmbeddedBackend(EmbeddedBackendDef def) {
   if (def.serveHttp) {
     auto httpDef = server::DefaultHttpServerDef();
     httpDef.port = 0;
-    httpDef.threadPoolSize = 4;
+    httpDef.threadPoolSize = 16;  // one worker per keep-alive connection, with room to spare
     http_ = std::make_unique<server::HttpServer>(*service_, httpDef);
     http_->Start();
   }

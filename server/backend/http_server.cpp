@@ -39,7 +39,7 @@ HttpServer::HttpServer(BackendService& service, HttpServerDef def)
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   s.set_tcp_nodelay(true);
   s.set_keep_alive_max_count(1000000);
-  s.set_keep_alive_timeout(30);
+  s.set_keep_alive_timeout(5);
   s.set_read_timeout(def_.readTimeoutSeconds, 0);
   s.set_payload_max_length(def_.maxBodyBytes);
 

@@ -55,7 +55,7 @@ class BackendClientTest : public ::testing::TestWithParam<Transport> {
       transport_ = std::make_shared<InProcessTransport>(service_);
     } else {
       auto httpDef = server::DefaultHttpServerDef();
-      httpDef.threadPoolSize = 4;
+      httpDef.threadPoolSize = 16;  // above the engine's keep-alive connections per host
       http_ = std::make_unique<server::HttpServer>(*service_, httpDef);
       http_->Start();
       if (GetParam() == Transport::Http) {
