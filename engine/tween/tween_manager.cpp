@@ -176,13 +176,6 @@ class SlotStore {
     return size_++;
   }
   template <class F>
-  bool Any(F&& f) const {
-    for (std::uint32_t i = 0; i < size_; ++i) {
-      if (f((*this)[i])) return true;
-    }
-    return false;
-  }
-  template <class F>
   int Count(F&& f) const {
     int n = 0;
     for (std::uint32_t i = 0; i < size_; ++i) n += f((*this)[i]) ? 1 : 0;
@@ -1022,13 +1015,15 @@ struct TweenManager::Impl {
 
   template <class F>
   int ForTarget(const void* target, F&& f) {
+    if (!target) return 0;
     int count = 0;
-    const std::uint32_t size = slots.size();
-    for (std::uint32_t i = 0; i < size; ++i) {
-      Slot& s = slots[i];
-      if (s.state == SlotState::Alive && s.parent == kNone && s.targetKey == target &&
-          target != nullptr) {
-        f(i, s.generation);
+    // Every live top-level tween is on the update list; ones made meanwhile are left alone.
+    const std::size_t size = active.size();
+    for (std::size_t i = 0; i < size; ++i) {
+      std::uint32_t index = active[i];
+      Slot& s = slots[index];
+      if (s.state == SlotState::Alive && s.parent == kNone && s.targetKey == target) {
+        f(index, s.generation);
         ++count;
       }
     }
@@ -1187,7 +1182,8 @@ int TweenManager::Play(const void* target) {
 
 bool TweenManager::IsTweening(const void* target) const {
   if (!target) return false;
-  return impl_->slots.Any([&](const Slot& s) {
+  return std::any_of(impl_->active.begin(), impl_->active.end(), [&](std::uint32_t i) {
+    const Slot& s = impl_->slots[i];
     return s.state == SlotState::Alive && s.parent == kNone && s.targetKey == target;
   });
 }
