@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_components.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/runtime/engine.h"
+#include "engine/serial/object_tree.h"
 
 using engine::AudioClip;
 using engine::AudioMixer;
@@ -347,6 +350,33 @@ TEST_F(AudioTest, WavHeaderGivesTheClipLength) {
   EXPECT_EQ(AudioClip::FromWav("bad", std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}, &error),
             nullptr);
   EXPECT_NE(error.find("RIFF/WAVE"), std::string::npos);
+}
+
+TEST_F(AudioTest, TemplateSourcesResolveClipAndOutputGroupByName) {
+  engine::RegisterAudioComponents();
+  const auto audio = std::filesystem::path(engine_.def().assetsPath) / "audio";
+  std::filesystem::create_directories(audio / "mixers");
+  std::ofstream(audio / "clips.json") << R"([{"name": "spawn", "length": 1.25}])";
+  std::ofstream(audio / "mixers" / "Main.json") << kMixer;
+  const auto doc = nlohmann::json::parse(R"({"name": "{audio_spawn}", "components": [
+      {"type": "AudioSource", "clip": "spawn", "output": "Main/Master/Effects/Units", "loop": true,
+       "spatialBlend": 3, "rolloffMode": 1, "maxDistance": 40, "volume": 0.5}]})");
+  auto load = engine::LoadObjectTree(engine::World::Require(), doc, "unit.json");
+  ASSERT_TRUE(load) << (load.errors.empty() ? "" : load.errors.front());
+  engine::GameObject* go = engine::World::Require().Instantiate(load.root);
+  auto* s = go->GetComponent<AudioSource>();
+  ASSERT_NE(s->clip(), nullptr);
+  EXPECT_FLOAT_EQ(s->clip()->length(), 1.25f);
+  ASSERT_NE(s->outputAudioMixerGroup(), nullptr);
+  EXPECT_EQ(s->outputAudioMixerGroup()->path(), "Master/Effects/Units");
+  EXPECT_EQ(s->spatialBlend(), 1.0f);  // clamped
+  EXPECT_EQ(s->rolloffMode(), engine::AudioRolloffMode::Linear);
+  EXPECT_TRUE(s->isPlaying());  // playOnAwake
+  Run(2.0);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->time(), 0.75f, 1e-3f);
+  const auto saved = engine::SaveObjectTree(go);
+  EXPECT_EQ(saved["components"][1]["output"], "Main/Master/Effects/Units");
 }
 
 }  // namespace
