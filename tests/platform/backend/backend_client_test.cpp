@@ -282,6 +282,16 @@ TEST(EmbeddedBackend, StartsFromDefaultsAndServesDownloadsOnLoopback) {
         {"embedded"}, [&](const auto& r) { playerId = r.playerId; }, nullptr);
     client.Poll();
     EXPECT_FALSE(playerId.empty());
+    // The locale document is downloaded from the address the backend hands out.
+    std::string url;
+    client.GetContentDownloadUrl(
+        {"media/locale/texts.xml", false}, [&](const auto& r) { url = r.url; }, nullptr);
+    client.Poll();
+    ASSERT_EQ(url.rfind(embedded.baseUrl(), 0), 0u) << url;
+    auto document = http.Get(url.substr(embedded.baseUrl().size()).c_str());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->status, 200);
+    EXPECT_NE(document->body.find("<culture>es-ES</culture>"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir / "data" / "relay_token.key"));
     EXPECT_EQ(std::filesystem::status(dir / "data" / "relay_token.key").permissions() &
                   std::filesystem::perms::others_read,
