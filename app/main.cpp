@@ -10,6 +10,9 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "engine/runtime/engine.h"
+#include "game/foundation/game_debug.h"
+#include "game/foundation/loader_manager.h"
+#include "game/game_types.h"
 
 namespace {
 
@@ -20,6 +23,29 @@ struct Options {
   std::string data;
   std::string assets;
   std::string scene = "Boot";
+};
+
+// Writes the start-up progress into the run's log in steps of ten per cent, and its end.
+class StartupProgressLog : public engine::EngineService {
+ public:
+  void OnFrameEnd() override {
+    if (done_) return;
+    game::LoaderManager* manager = game::LoaderManager::GetInstance();
+    if (!manager) return;
+    int percent = static_cast<int>(manager->LoadProgress() * 100.0f);
+    if (percent / 10 != reported_ / 10) {
+      reported_ = percent;
+      game::GameDebug::LogInfo("Start-up {0} %", percent);
+    }
+    if (manager->Loaded()) {
+      done_ = true;
+      game::GameDebug::LogInfo("Start-up complete");
+    }
+  }
+
+ private:
+  int reported_ = -10;
+  bool done_ = false;
 };
 
 void Usage() {
@@ -87,12 +113,14 @@ int main(int argc, char** argv) {
   def.persistentDataPath = options.data;
   def.assetsPath = options.assets;
   engine::Engine engine(def);
+  game::RegisterAllTypes();
   engine::Debug::Log("[Game] starting; data in " + engine.application().persistentDataPath);
   if (!engine::SceneManager::LoadScene(options.scene)) {
     engine::Debug::LogError("[Game] the start-up scene '" + options.scene +
                             "' could not be loaded");
     return 1;
   }
+  engine.Service<StartupProgressLog>();
   if (options.frames >= 0) {
     engine.Run(static_cast<int>(options.frames), options.realtime);
   } else if (options.seconds >= 0) {

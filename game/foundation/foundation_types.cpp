@@ -1,0 +1,24 @@
+#include "game/foundation/foundation_types.h"
+
+#include "engine/core/component_registry.h"
+#include "game/foundation/game_debug.h"
+#include "game/foundation/loader_manager.h"
+#include "game/foundation/runtime_helpers.h"
+#include "game/foundation/scene_loader.h"
+
+namespace game {
+
+void RegisterFoundationTypes() {
+  auto& r = engine::ComponentRegistry::Instance();
+  r.Register<EngineLogManager>("EngineLogManager");
+  r.Register<GameDebug>("GameDebug");
+  r.Register<LoaderManager>("LoaderManager");
+  r.Register<HostCoroutine>("HostCoroutine");
+  r.Register<ApplicationPauseHelper>("ApplicationPauseHelper");
+  r.Register<QuitOnEscapeOrBack>("QuitOnEscapeOrBack");
+  r.Register<AutoDestroy>("AutoDestroy");
+  r.Register<DestroyOnCreation>("DestroyOnCreation");
+  r.Register<SceneLoader>("SceneLoader");
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/game_types.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_components.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/physics.h"
+#include "engine/render/render_components.h"
+#include "game/foundation/foundation_types.h"
+
+namespace game {
+
+void RegisterAllTypes() {
+  engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterNavigationComponents();
+  engine::RegisterAnimationComponents();
+  RegisterFoundationTypes();
+}
+
+}  // namespace game
