@@ -258,11 +258,11 @@ void NavigationWorld::RebuildCrowd(int capacity, float maxRadius) {
     crowd_.reset();
     return;
   }
-  // Medium-quality sampled avoidance: good enough for lanes of units, cheap for 200 of them.
+  // Low-quality sampled avoidance: good enough for lanes of units, cheap for 200 of them.
   dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(0);
   params.velBias = 0.5f;
   params.adaptiveDivs = 5;
-  params.adaptiveRings = 2;
+  params.adaptiveRings = 1;
   params.adaptiveDepth = 1;
   crowd_->setObstacleAvoidanceParams(0, &params);
   FillFilter(*crowd_->getEditableFilter(0), NavMesh::AllAreas);
@@ -293,8 +293,8 @@ bool NavigationWorld::Place(NavMeshAgent* agent, const glm::vec3& position) {
   params.height = agent->height_;
   params.maxAcceleration = agent->acceleration_;
   params.maxSpeed = agent->EffectiveSpeed();
-  params.collisionQueryRange = agent->radius_ * 12.0f;
-  params.pathOptimizationRange = agent->radius_ * 30.0f;
+  params.collisionQueryRange = agent->radius_ * 8.0f;
+  params.pathOptimizationRange = agent->radius_ * 15.0f;
   params.separationWeight = 2.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

@@ -76,7 +76,7 @@ class NavigationWorld : public EngineService {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
   int capacity_ = 0;
-  float max_agent_radius_ = 2.0f;
+  float max_agent_radius_ = 1.0f;  // grows with the largest agent; keeps neighbour grids small
   std::vector<int> filter_masks_;  // area mask of each crowd filter slot in use
   std::vector<NavMeshAgent*> agents_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
