@@ -112,8 +112,11 @@ void Renderer::Fields(FieldVisitor& v) {
   if (v.IsLoading()) {
     materials_.clear();
     owned_.clear();
+    // Names resolve through the running engine's material library (none: no materials).
+    Engine* engine = Engine::Current();
     for (const auto& name : material_names_) {
-      materials_.push_back(name.empty() ? nullptr : Materials::Find(name));
+      materials_.push_back(name.empty() || !engine ? nullptr
+                                                   : engine->Service<MaterialLibrary>().Find(name));
       owned_.push_back(false);
     }
   }
@@ -158,9 +161,11 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
   v.Field("sprite", sprite_name_);
   if (v.IsLoading()) {
     sprite_ = nullptr;
-    if (!sprite_name_.empty()) {
-      sprite_ = atlas_name_.empty() ? Sprites::library().Find(sprite_name_)
-                                    : Sprites::library().Find(atlas_name_, sprite_name_);
+    Engine* engine = Engine::Current();
+    if (!sprite_name_.empty() && engine) {
+      SpriteLibrary& library = engine->Service<SpriteLibrary>();
+      sprite_ = atlas_name_.empty() ? library.Find(sprite_name_)
+                                    : library.Find(atlas_name_, sprite_name_);
       if (sprite_) SetLocalBounds(sprite_->bounds());
     }
   }
