@@ -64,10 +64,6 @@ bool ValidRequestId(const std::string& id) {
   return id.size() <= 64 && IsPrintableAscii(id);
 }
 
-Json Success(const Json& data) {
-  return Json{{"data", data}};
-}
-
 template <class T>
 T Read(const Json& body) {
   try {
@@ -139,7 +135,7 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
       playerId = Authenticate(request.sessionTicket);
       data = Dispatch(request, playerId, body);
     }
-    response.body = Success(data).dump();
+    response.body = Json{{"data", std::move(data)}}.dump();
   } catch (const ApiError& error) {
     response.status = error.httpStatus();
     protocol::BackendError record;
@@ -291,7 +287,7 @@ Json BackendService::Login(const Json& body) {
     std::unique_lock lock(sessionMutex_);
     if (sessions_.size() > 100000)
       std::erase_if(sessions_, [&](const auto& entry) { return entry.second.expiresUnix <= now; });
-    sessions_[hash] = stored;
+    sessions_[ticket] = stored;
   }
   result.playerId = player->playerId;
   result.sessionTicket = ticket;
@@ -303,27 +299,30 @@ Json BackendService::Login(const Json& body) {
 }
 
 std::string BackendService::Authenticate(const std::string& ticket) {
-  if (ticket.empty())
+  if (ticket.empty()) {
     Refuse(BackendErrorCode::InvalidSessionTicket, 401, "the call needs a session ticket");
+  }
   if (ticket.size() != 32 || !std::all_of(ticket.begin(), ticket.end(), [](char ch) {
         return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f');
       })) {
     Refuse(BackendErrorCode::InvalidSessionTicket, 401, "the session ticket is not valid");
   }
-  const std::string hash = Sha256Hex(ticket);
   const auto now = static_cast<std::int64_t>(Now());
+  // Tickets seen since the start are kept in memory (never written anywhere in the clear); the
+  // database holds only their hashes, so a restart checks a ticket against its stored hash.
   std::optional<SessionRow> session;
   {
     std::shared_lock lock(sessionMutex_);
-    if (auto it = sessions_.find(hash); it != sessions_.end()) session = it->second;
+    if (auto it = sessions_.find(ticket); it != sessions_.end()) session = it->second;
   }
   if (!session) {
     auto tx = storage_->Begin(false);
-    session = tx->GetSession(hash);
-    if (!session)
+    session = tx->GetSession(Sha256Hex(ticket));
+    if (!session) {
       Refuse(BackendErrorCode::InvalidSessionTicket, 401, "the session ticket is not valid");
+    }
     std::unique_lock lock(sessionMutex_);
-    sessions_[hash] = *session;
+    sessions_[ticket] = *session;
   }
   if (session->expiresUnix <= now) {
     Refuse(BackendErrorCode::InvalidSessionTicket, 401, "the session ticket has expired");
@@ -447,7 +446,7 @@ Json BackendService::ExecuteCloudFunction(const std::string& playerId, const std
     const auto& revision = seed_->titleDataTexts().find("cloudScriptRevision");
     result.revision =
         revision != seed_->titleDataTexts().end() ? std::atoi(revision->second.c_str()) : 0;
-    return {Json(result), keep};
+    return {Json(std::move(result)), keep};
   };
   if (!function->writes) {
     auto tx = storage_->Begin(false);

@@ -101,7 +101,7 @@ class BackendService {
   mutable std::mutex urlMutex_;
 
   std::shared_mutex sessionMutex_;
-  std::unordered_map<std::string, SessionRow> sessions_;  // ticket hash -> session
+  std::unordered_map<std::string, SessionRow> sessions_;  // ticket -> session
 
   std::mutex rngMutex_;
   std::mt19937_64 rng_;
