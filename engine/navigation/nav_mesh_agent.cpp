@@ -185,7 +185,8 @@ glm::vec3 NavMeshAgent::nextPosition() const {
 void NavMeshAgent::AfterCrowdStep(float dt) {
   const dtCrowdAgent* ag = world_->crowd()->getAgent(crowd_index_);
   Transform* t = transform();
-  if (update_position_) t->SetPosition(V(ag->npos) + glm::vec3(0.0f, base_offset_, 0.0f));
+  written_position_ = V(ag->npos) + glm::vec3(0.0f, base_offset_, 0.0f);
+  if (update_position_) t->SetPosition(written_position_);
   if (update_rotation_) {
     const glm::vec3 flat(ag->vel[0], 0.0f, ag->vel[2]);
     if (glm::length(flat) > 0.1f) {

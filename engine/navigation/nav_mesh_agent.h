@@ -7,7 +7,8 @@
 // the next frames (pathPending meanwhile). Within stoppingDistance of the destination the agent
 // brakes to a stop and keeps its path until ResetPath or a new destination. Warp moves the agent
 // at once without walking (positions received from the network). Everything advances on scaled
-// time. Calls on a disabled agent or one off the mesh are logged and ignored.
+// time. Moving the object's transform by hand moves the agent there too (as a Warp that keeps
+// the destination). Calls on a disabled agent or one off the mesh are logged and ignored.
 #include <cstdint>
 #include <limits>
 
@@ -104,6 +105,7 @@ class NavMeshAgent : public Behaviour {
   bool arrived_ = false;
   glm::vec3 destination_{0.0f};
   std::uint64_t target_ref_ = 0;
+  glm::vec3 written_position_{0.0f};  // where the agent last put its object
 };
 
 }  // namespace engine

@@ -309,8 +309,8 @@ bool NavigationWorld::Place(NavMeshAgent* agent, const glm::vec3& position) {
     if (index < 0) return false;
   }
   agent->crowd_index_ = index;
-  if (agent->update_position_)
-    agent->transform()->SetPosition(nearest + glm::vec3(0.0f, agent->base_offset_, 0.0f));
+  agent->written_position_ = nearest + glm::vec3(0.0f, agent->base_offset_, 0.0f);
+  if (agent->update_position_) agent->transform()->SetPosition(agent->written_position_);
   return true;
 }
 
@@ -342,6 +342,20 @@ void NavigationWorld::OnAfterUpdate() {
 
 void NavigationWorld::UpdateAgents(float dt) {
   if (!crowd_ || !(dt > 0.0f) || agents_.empty()) return;
+  // Objects moved by hand since the last step take their agents with them.
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
+    if (a->crowd_index_ < 0 || !a->update_position_) continue;
+    const glm::vec3 p = a->transform()->position();
+    if (glm::length(p - a->written_position_) <= 1e-4f) continue;
+    if (!Place(a, p)) {
+      a->written_position_ = p;  // off the mesh: the agent stays where the crowd has it
+      continue;
+    }
+    if (a->has_path_)
+      crowd_->requestMoveTarget(a->crowd_index_, static_cast<dtPolyRef>(a->target_ref_),
+                                &a->destination_.x);
+  }
   crowd_->update(dt, nullptr);
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->crowd_index_ >= 0) agents_[i]->AfterCrowdStep(dt);

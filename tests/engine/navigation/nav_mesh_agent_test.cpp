@@ -159,4 +159,20 @@ TEST_F(NavMeshAgents, CrowdGrowsBeyondItsFirstCapacity) {
   EXPECT_GT(agents[10]->transform()->position().z, -9.0f + 0.5f);
 }
 
+TEST_F(NavMeshAgents, MovingTheTransformTakesTheAgentAlong) {
+  Floor();
+  Bake();
+  // A unit cloned from its template and then put at its spawn point walks from there.
+  auto* agent = Agent({-8, 0, -8});
+  agent->transform()->SetPosition({6, 0, 6});
+  Step();
+  EXPECT_NEAR(agent->transform()->position().x, 6, 0.05f);
+  ASSERT_TRUE(agent->SetDestination({6, 0, -6}));
+  Step(30);
+  agent->transform()->SetPosition({-6, 0, 6});  // moved while walking: it keeps its destination
+  Step(60 * 6);
+  EXPECT_NEAR(agent->transform()->position().x, 6, 0.3f);
+  EXPECT_NEAR(agent->transform()->position().z, -6, 0.3f);
+}
+
 }  // namespace
