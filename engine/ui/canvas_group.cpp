@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/interface_cast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ template <class Fn>
 void ForGroups(const GameObject* go, Fn&& fn) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
     for (Component* c : t->gameObject()->components()) {
-      auto* g = dynamic_cast<CanvasGroup*>(c);
+      auto* g = InterfaceCast<CanvasGroup>(c);
       if (!g || !g->isActiveAndEnabled()) continue;
       fn(*g);
       if (g->ignoreParentGroups) return;

@@ -1,6 +1,6 @@
 #pragma once
 // Interfaces a component implements to receive UI events. The event system finds them on the
-// components of an object with dynamic_cast; only enabled components of active objects receive.
+// components of an object by their type; only enabled components of active objects receive.
 #include "engine/ui/event_data.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/event_handlers.h"
+#include "engine/ui/interface_cast.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ template <class T>
 bool CanHandle(const GameObject* go) {
   if (!go || !go->activeInHierarchy()) return false;
   for (Component* c : go->components())
-    if (dynamic_cast<T*>(c) && detail::Receives(c)) return true;
+    if (InterfaceCast<T>(c) && detail::Receives(c)) return true;
   return false;
 }
 
@@ -31,10 +32,10 @@ bool Execute(GameObject* go, Fn&& fn) {
   if (!go || !go->activeInHierarchy()) return false;
   std::vector<Ref<Component>> targets;
   for (Component* c : go->components())
-    if (dynamic_cast<T*>(c) && detail::Receives(c)) targets.emplace_back(c);
+    if (InterfaceCast<T>(c) && detail::Receives(c)) targets.emplace_back(c);
   for (auto& ref : targets) {
     Component* c = ref.Get();
-    if (c && detail::Receives(c)) fn(*dynamic_cast<T*>(c));
+    if (c && detail::Receives(c)) fn(*InterfaceCast<T>(c));
   }
   return !targets.empty();
 }

@@ -25,6 +25,11 @@ class Graphic;
 
 class GraphicRaycaster : public Behaviour {
  public:
+  GraphicRaycaster() = default;
+  // A copy has no cached walk (the original's points at the original's graphics).
+  GraphicRaycaster(const GraphicRaycaster& other)
+      : Behaviour(other), ignoreReversedGraphics(other.ignoreReversedGraphics) {}
+
   bool ignoreReversedGraphics = true;
 
   Canvas* canvas() const;
@@ -42,24 +47,29 @@ class GraphicRaycaster : public Behaviour {
   void OnDisable() override;
 
  private:
+  // Overlay canvases keep local-to-world matrices and the screen bounds of each rectangle (a
+  // cheap reject; the exact test inverts the matrix of the few candidates). Camera and world
+  // canvases keep world-to-local matrices.
   struct Clip {
-    glm::mat4 worldToLocal;
+    glm::mat4 matrix;
     Rect rect;
     int parent;
   };
   struct Entry {
     Ref<Graphic> graphic;
-    Graphic* ptr;
-    glm::mat4 worldToLocal;
     Rect rect;
     int clip;
     int depth;
   };
   void Build();
-  void Walk(RectTransform* rt, const glm::mat4& parentInverse, int clip, bool blocks, bool root);
+  void Walk(RectTransform* rt, const glm::mat4& parent, const Rect& parentRect, int clip,
+            bool blocks, bool root);
 
   std::vector<Entry> entries_;
+  std::vector<glm::vec4> bounds_;    // per entry: min x, min y, max x, max y (overlay only)
+  std::vector<glm::mat4> matrices_;  // per entry: world to local (camera and world only)
   std::vector<Clip> clips_;
+  bool overlay_ = true;
   int cached_frame_ = -1;
   int cached_screen_ = -1;
 };

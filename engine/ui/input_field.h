@@ -80,6 +80,21 @@ class InputField : public Selectable,
   int character_limit_ = 0;
   ContentType content_type_ = ContentType::Standard;
   bool focused_ = false;
+
+ public:
+  InputField() = default;
+  InputField(const InputField& other)
+      : Selectable(other),
+        IPointerClickHandler(other),
+        ISubmitHandler(other),
+        IUpdateSelectedHandler(other),
+        textComponent(other.textComponent),
+        placeholder(other.placeholder),
+        lineType(other.lineType),
+        readOnly(other.readOnly),
+        text_(other.text_),
+        character_limit_(other.character_limit_),
+        content_type_(other.content_type_) {}
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/ui/canvas_registry.h"
+#include "engine/ui/interface_cast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -11,14 +12,14 @@ namespace engine {
 namespace {
 
 bool Live(const Component* c) {
-  auto* b = dynamic_cast<const Behaviour*>(c);
+  auto* b = InterfaceCast<Behaviour>(c);
   return !b || b->isActiveAndEnabled();
 }
 
 template <class T>
 bool HasLive(const GameObject* go) {
   for (Component* c : go->components())
-    if (dynamic_cast<T*>(c) && Live(c)) return true;
+    if (InterfaceCast<T>(c) && Live(c)) return true;
   return false;
 }
 
@@ -27,7 +28,7 @@ float LayoutProperty(const RectTransform* rect, Get&& get) {
   float value = 0.0f;
   int best = std::numeric_limits<int>::min();
   for (Component* c : rect->gameObject()->components()) {
-    auto* e = dynamic_cast<ILayoutElement*>(c);
+    auto* e = InterfaceCast<ILayoutElement>(c);
     if (!e || !Live(c)) continue;
     int priority = e->layoutPriority();
     if (priority < best) continue;
@@ -48,7 +49,7 @@ void CalculateAxis(RectTransform* rect, int axis) {
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutElement*> elements;
   for (Component* c : go->components())
-    if (auto* e = dynamic_cast<ILayoutElement*>(c); e && Live(c)) elements.push_back(e);
+    if (auto* e = InterfaceCast<ILayoutElement>(c); e && Live(c)) elements.push_back(e);
   // Only elements' subtrees take part: an object without layout input ends the walk.
   if (elements.empty()) return;
   for (Transform* child : rect->children())
@@ -66,9 +67,9 @@ void ControlAxis(RectTransform* rect, int axis) {
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutController*> selfs, others;
   for (Component* c : go->components()) {
-    auto* l = dynamic_cast<ILayoutController*>(c);
+    auto* l = InterfaceCast<ILayoutController>(c);
     if (!l || !Live(c)) continue;
-    (dynamic_cast<ILayoutSelfController*>(c) ? selfs : others).push_back(l);
+    (InterfaceCast<ILayoutSelfController>(c) ? selfs : others).push_back(l);
   }
   if (selfs.empty() && others.empty()) return;
   for (auto* l : selfs) axis == 0 ? l->SetLayoutHorizontal() : l->SetLayoutVertical();

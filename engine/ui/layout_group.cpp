@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/ui/interface_cast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     if (!r || !r->gameObject()->activeInHierarchy()) continue;
     bool ignored = false;
     for (Component* c : r->gameObject()->components()) {
-      auto* ig = dynamic_cast<ILayoutIgnorer*>(c);
-      auto* b = dynamic_cast<Behaviour*>(c);
+      auto* ig = InterfaceCast<ILayoutIgnorer>(c);
+      auto* b = InterfaceCast<Behaviour>(c);
       if (ig && ig->ignoreLayout() && (!b || b->isActiveAndEnabled())) {
         ignored = true;
         break;

@@ -15,7 +15,8 @@ namespace {
 const RectTransform* AsRect(const Transform* t) {
   if (!t) return nullptr;
   // Exact-type test first: the raycaster and layout call this per node.
-  if (typeid(*t) == typeid(RectTransform)) return static_cast<const RectTransform*>(t);
+  // (type_info addresses are unique within the program; == would compare names.)
+  if (&typeid(*t) == &typeid(RectTransform)) return static_cast<const RectTransform*>(t);
   return dynamic_cast<const RectTransform*>(t);
 }
 bool Stretches(const RectTransform* r) {
@@ -27,8 +28,8 @@ void ValidateChain(const Transform* t) {
   for (; t; t = t->parent())
     if (const RectTransform* r = AsRect(t)) r->Validate();
 }
-const RectTransform* AsRectTransform(const Transform* t) {
-  return AsRect(t);
+const RectTransform* AsRectTransformSlow(const Transform* t) {
+  return t ? dynamic_cast<const RectTransform*>(t) : nullptr;
 }
 
 RectTransform::RectTransform(const RectTransform& other)
@@ -44,35 +45,34 @@ RectTransform::RectTransform(const RectTransform& other)
   copied_ = true;
 }
 
-glm::vec2 RectTransform::parentSize() const {
+Rect RectTransform::ParentRect() const {
   const RectTransform* p = AsRect(parent());
-  return p ? p->rect().size() : glm::vec2(0.0f);
+  return p ? p->rect() : Rect{};
+}
+
+glm::vec2 RectTransform::parentSize() const {
+  return ParentRect().size();
 }
 
 Rect RectTransform::rect() const {
-  glm::vec2 size = parentSize() * (anchor_max_ - anchor_min_) + size_delta_;
-  glm::vec2 min = -pivot_ * size;
-  return {min.x, min.y, size.x, size.y};
+  return RectFor(parentSize());
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
-  const RectTransform* p = AsRect(parent());
-  if (!p) return glm::vec2(0.0f);
-  Rect pr = p->rect();
+glm::vec2 RectTransform::AnchorReference(const Rect& pr) const {
   return pr.min() + pr.size() * (anchor_min_ + (anchor_max_ - anchor_min_) * pivot_);
 }
 
-void RectTransform::Adopt() const {
+void RectTransform::Adopt(const Rect& pr) const {
   glm::vec3 local = localPosition();
-  glm::vec2 ref = AnchorReference();
+  glm::vec2 ref = AnchorReference(pr);
   anchored_ = {local.x - ref.x, local.y - ref.y, local.z};
   synced_local_ = local;
   synced_parent_ = parent();
   synced_ = true;
 }
 
-void RectTransform::Sync() const {
-  glm::vec2 ref = AnchorReference();
+void RectTransform::Sync(const Rect& pr) const {
+  glm::vec2 ref = AnchorReference(pr);
   glm::vec3 local{ref.x + anchored_.x, ref.y + anchored_.y, anchored_.z};
   synced_local_ = local;
   synced_parent_ = parent();
@@ -80,56 +80,68 @@ void RectTransform::Sync() const {
   if (localPosition() != local) const_cast<RectTransform*>(this)->SetLocalPosition(local);
 }
 
-void RectTransform::Validate() const {
+bool RectTransform::NeedsValidation() const {
+  return !synced_ || localPosition() != synced_local_ || synced_parent_ != parent();
+}
+
+void RectTransform::ValidateIn(const Rect& pr) const {
   if (!synced_) {
     if (copied_)
-      Sync();
+      Sync(pr);
     else
-      Adopt();  // a fresh RectTransform takes over the plain transform's place
+      Adopt(pr);  // a fresh RectTransform takes over the plain transform's place
     return;
   }
   if (localPosition() != synced_local_) {
-    Adopt();
+    Adopt(pr);
   } else if (synced_parent_ != parent()) {
-    Sync();
+    Sync(pr);
   }
 }
 
-void RectTransform::PrepareChildren() const {
+void RectTransform::Validate() const {
+  if (NeedsValidation()) ValidateIn(ParentRect());
+}
+
+void RectTransform::PrepareChildren(const Rect& own) const {
   for (Transform* c : children())
     if (const RectTransform* r = AsRect(c)) {
-      r->Validate();
-      if (Stretches(r)) r->PrepareChildren();
+      r->ValidateIn(own);
+      if (Stretches(r)) r->PrepareChildren(r->RectFor(own.size()));
     }
 }
 
-void RectTransform::SyncChildren() const {
+void RectTransform::SyncChildren(const Rect& own) const {
   for (Transform* c : children())
     if (const RectTransform* r = AsRect(c)) {
-      r->Sync();
-      if (Stretches(r)) r->SyncChildren();
+      r->Sync(own);
+      if (Stretches(r)) r->SyncChildren(r->RectFor(own.size()));
     }
 }
 
 template <class Fn>
 void RectTransform::ChangeRect(Fn&& fn) {
-  Validate();
-  PrepareChildren();
-  glm::vec2 before = rect().size();
+  // The parent's rectangle does not change here: measure it once.
+  const Rect pr = ParentRect();
+  ValidateIn(pr);
+  const Rect before = RectFor(pr.size());
+  PrepareChildren(before);
   fn();
-  Sync();
-  SyncChildren();
+  Sync(pr);
+  const Rect after = RectFor(pr.size());
+  SyncChildren(after);
   MarkChanged();
-  if (rect().size() != before) LayoutRebuilder::OnDimensionsChanged(this);
+  if (after.size() != before.size()) LayoutRebuilder::OnDimensionsChanged(this);
 }
 
 void RectTransform::OnHierarchyChanged() {
+  const Rect pr = ParentRect();
   if (!synced_) {
-    Validate();
+    ValidateIn(pr);
   } else if (localPosition() != synced_local_) {
-    Adopt();  // the parent change kept the world position
+    Adopt(pr);  // the parent change kept the world position
   } else {
-    Sync();  // the parent change kept the local values: keep the anchored position
+    Sync(pr);  // the parent change kept the local values: keep the anchored position
   }
   LayoutRebuilder::OnHierarchyChanged(this);
 }
@@ -147,23 +159,25 @@ void RectTransform::SetAnchoredPosition(glm::vec2 v) {
   SetAnchoredPosition3D({v.x, v.y, anchored_.z});
 }
 void RectTransform::SetAnchoredPosition3D(glm::vec3 v) {
-  Validate();
+  const Rect pr = ParentRect();
+  ValidateIn(pr);
+  if (anchored_ == v) return;
   anchored_ = v;
-  Sync();
+  Sync(pr);
   MarkChanged();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
-  ChangeRect([&] { anchor_min_ = v; });
+  if (v != anchor_min_) ChangeRect([&] { anchor_min_ = v; });
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
-  ChangeRect([&] { anchor_max_ = v; });
+  if (v != anchor_max_) ChangeRect([&] { anchor_max_ = v; });
 }
 void RectTransform::SetPivot(glm::vec2 v) {
-  ChangeRect([&] { pivot_ = v; });
+  if (v != pivot_) ChangeRect([&] { pivot_ = v; });
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
-  ChangeRect([&] { size_delta_ = v; });
+  if (v != size_delta_) ChangeRect([&] { size_delta_ = v; });
 }
 
 glm::vec2 RectTransform::offsetMin() const {
@@ -192,18 +206,25 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   int i = static_cast<int>(axis);
   float parent = parentSize()[i];
-  ChangeRect([&] { size_delta_[i] = size - parent * (anchor_max_[i] - anchor_min_[i]); });
+  float delta = size - parent * (anchor_max_[i] - anchor_min_[i]);
+  if (delta != size_delta_[i]) ChangeRect([&] { size_delta_[i] = delta; });
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   int i = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   bool end = edge == Edge::Top || edge == Edge::Right;
+  float a = end ? 1.0f : 0.0f;
+  float anchored = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+  Validate();
+  // Layout passes repeat the same values: skip the propagation then.
+  if (anchor_min_[i] == a && anchor_max_[i] == a && size_delta_[i] == size &&
+      anchored_[i] == anchored)
+    return;
   ChangeRect([&] {
-    float a = end ? 1.0f : 0.0f;
     anchor_min_[i] = a;
     anchor_max_[i] = a;
     size_delta_[i] = size;
-    anchored_[i] = end ? -inset - size * (1.0f - pivot_[i]) : inset + size * pivot_[i];
+    anchored_[i] = anchored;
   });
 }
 

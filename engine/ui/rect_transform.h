@@ -13,6 +13,7 @@
 // anchored positions stay, and a localPosition written through the plain Transform interface is
 // taken over on the next read. A parent that is not a RectTransform counts as a zero rectangle.
 #include <string_view>
+#include <typeinfo>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -89,6 +90,13 @@ class RectTransform : public Transform {
 
   // The parent's rectangle size (zero without a RectTransform parent).
   glm::vec2 parentSize() const;
+  Rect ParentRect() const;
+  // The rectangle for a given parent size (what rect() computes with the actual parent).
+  Rect RectFor(glm::vec2 parentSize) const {
+    glm::vec2 size = parentSize * (anchor_max_ - anchor_min_) + size_delta_;
+    glm::vec2 min = -pivot_ * size;
+    return {min.x, min.y, size.x, size.y};
+  }
 
   void Fields(FieldVisitor& visitor) override;
 
@@ -107,19 +115,22 @@ class RectTransform : public Transform {
   // Brings localPosition in step after the hierarchy was built by copying (Instantiate) or the
   // transform was replaced; cheap when nothing changed. The raycaster calls it per node.
   void Validate() const;
+  // Validate with the parent's rectangle already known (walks down a tree).
+  void ValidateIn(const Rect& parentRect) const;
+  bool NeedsValidation() const;
 
  protected:
   void OnHierarchyChanged() override;
 
  private:
-  glm::vec2 AnchorReference() const;
+  glm::vec2 AnchorReference(const Rect& parentRect) const;
   // Rect-changing writes keep the children's anchored positions.
   template <class Fn>
   void ChangeRect(Fn&& fn);
-  void Adopt() const;
-  void Sync() const;
-  void PrepareChildren() const;
-  void SyncChildren() const;
+  void Adopt(const Rect& parentRect) const;
+  void Sync(const Rect& parentRect) const;
+  void PrepareChildren(const Rect& own) const;
+  void SyncChildren(const Rect& own) const;
 
   glm::vec2 anchor_min_{0.5f};
   glm::vec2 anchor_max_{0.5f};
@@ -136,8 +147,13 @@ class RectTransform : public Transform {
 
 // Validates the RectTransforms from `t` up to the root (localPositions in step).
 void ValidateChain(const Transform* t);
-// The transform as a RectTransform, or null (fast for the exact class).
-const RectTransform* AsRectTransform(const Transform* t);
+// The transform as a RectTransform, or null (fast for the exact class: type_info addresses are
+// unique within the program, while == on type_info compares names).
+const RectTransform* AsRectTransformSlow(const Transform* t);
+inline const RectTransform* AsRectTransform(const Transform* t) {
+  if (t && &typeid(*t) == &typeid(RectTransform)) return static_cast<const RectTransform*>(t);
+  return AsRectTransformSlow(t);
+}
 inline RectTransform* AsRectTransform(Transform* t) {
   return const_cast<RectTransform*>(AsRectTransform(static_cast<const Transform*>(t)));
 }

@@ -37,6 +37,20 @@ float UnscaledDeltaTime() {
 }
 }  // namespace
 
+ScrollRect::ScrollRect(const ScrollRect& o)
+    : Behaviour(o),
+      content(o.content),
+      viewport(o.viewport),
+      horizontal(o.horizontal),
+      vertical(o.vertical),
+      movementType(o.movementType),
+      elasticity(o.elasticity),
+      inertia(o.inertia),
+      decelerationRate(o.decelerationRate),
+      scrollSensitivity(o.scrollSensitivity),
+      h_bar_(o.h_bar_),
+      v_bar_(o.v_bar_) {}
+
 RectTransform* ScrollRect::rectTransform() const {
   return AsRectTransform(transform());
 }

@@ -28,6 +28,10 @@ class ScrollRect : public Behaviour,
   enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
   using ScrollRectEvent = UIEvent<glm::vec2>;
 
+  ScrollRect() = default;
+  // A copy keeps the settings and links, never the original's listeners or motion.
+  ScrollRect(const ScrollRect& other);
+
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;  // null: the scroll view's own rectangle
   bool horizontal = true;

@@ -25,6 +25,25 @@ class Selectable : public Behaviour,
   enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
   enum class NavigationMode { None, Horizontal, Vertical, Automatic, Explicit };
 
+  Selectable() = default;
+  // A copy keeps the settings; pointer, press and selection state belong to the original.
+  Selectable(const Selectable& other)
+      : Behaviour(other),
+        IPointerDownHandler(other),
+        IPointerUpHandler(other),
+        IPointerEnterHandler(other),
+        IPointerExitHandler(other),
+        ISelectHandler(other),
+        IDeselectHandler(other),
+        IMoveHandler(other),
+        targetGraphic(other.targetGraphic),
+        navigation(other.navigation),
+        selectOnUp(other.selectOnUp),
+        selectOnDown(other.selectOnDown),
+        selectOnLeft(other.selectOnLeft),
+        selectOnRight(other.selectOnRight),
+        interactable_(other.interactable_) {}
+
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
   // The own flag and every canvas group above.

@@ -46,6 +46,10 @@ class Toggle : public Selectable, public IPointerClickHandler, public ISubmitHan
 
 class ToggleGroup : public Behaviour {
  public:
+  ToggleGroup() = default;
+  // A copy starts without members: its toggles register when they are enabled.
+  ToggleGroup(const ToggleGroup& other) : Behaviour(other), allowSwitchOff(other.allowSwitchOff) {}
+
   bool allowSwitchOff = false;
 
   void RegisterToggle(Toggle* toggle);

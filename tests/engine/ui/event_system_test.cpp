@@ -184,6 +184,25 @@ TEST_F(EventSystemTest, HandlerDestroyingItsObjectDuringClickIsSafe) {
   EXPECT_EQ(std::count(log_.begin(), log_.end(), "A.click"), 0);
 }
 
+TEST_F(EventSystemTest, ClonedWidgetsAreHitOnTheirOwn) {
+  auto* original = Target("Card", nullptr, {100, 100}, {50, 50});
+  auto* copy = engine::Instantiate(original->gameObject(), root(), false);
+  auto* copyRt = engine::AsRectTransform(copy->transform());
+  copyRt->SetAnchoredPosition({300, 100});
+  Tap(0, {300, 100});
+  Tap(0, {100, 100});
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "Card(Clone).click"), 1);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "Card.click"), 1);
+  // Destroying the original leaves the clone working.
+  engine::Object::Destroy(original->gameObject());
+  Step();
+  log_.clear();
+  Tap(0, {300, 100});
+  Tap(0, {100, 100});
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "Card(Clone).click"), 1);
+  EXPECT_EQ(log_.size(), 6u);
+}
+
 TEST_F(EventSystemTest, MouseHoversClicksAndScrollsAsPointerMinusOne) {
   auto* a = Target("A", nullptr, {100, 100}, {50, 50});
   auto& in = engine_.input();
