@@ -145,6 +145,20 @@ TEST_F(Triggers, CallbacksMayDestroyOrDeactivateWhatTheyTouch) {
   EXPECT_EQ(Frame(), Log{});
 }
 
+TEST_F(Triggers, ClonedCollidersTakePartOnTheirOwn) {
+  auto* zone = Zone("Zone", {0, 0, 0});
+  Unit("Unit", {5, 0, 0});
+  Frame();
+  auto* copy = engine::Instantiate(zone->gameObject(), nullptr, false);
+  copy->SetName("Copy");
+  copy->GetComponent<TriggerLog>()->log = &log;
+  copy->transform()->SetPosition({5, 0, 0});
+  EXPECT_EQ(Frame(), (Log{"Unit.Enter(Copy)", "Copy.Enter(Unit)"}));  // older collider first
+  engine::Object::Destroy(copy);
+  Frame();
+  EXPECT_EQ(engine::Physics::OverlapSphere({5, 0, 0}, 0.1f).size(), 1u);  // the unit alone
+}
+
 TEST_F(Triggers, ChildCollidersReportToTheBodyObjectToo) {
   auto* zone = Zone("Zone", {0, 0, 0});
   auto* root = engine::GameObject::Create("Body");
