@@ -43,6 +43,11 @@ class LocalHttpServer {
     // once) would then wait for SYN retransmissions. Listening again only raises the backlog.
     if (socket_ >= 0) ::listen(socket_, SOMAXCONN);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // stop() is ignored until the accept loop runs, so a short test could otherwise leave the
+    // server running and its thread unjoinable.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   ~LocalHttpServer() {
     Release();
