@@ -9,6 +9,7 @@
 // - fieldOfView is the vertical angle in degrees; aspect is width over height of the camera's
 //   pixel rect unless set explicitly (ResetAspect returns to the computed one).
 // - Camera::main is the first enabled camera tagged "MainCamera" in hierarchy order.
+// - A camera can serve a UI canvas (it is a CanvasCamera), for camera and world canvases.
 #include <array>
 #include <memory>
 #include <span>
@@ -24,6 +25,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/rect.h"
 #include "engine/render/color.h"
+#include "engine/ui/canvas_camera.h"
 
 namespace engine {
 
@@ -31,7 +33,7 @@ class RenderTexture;
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
-class Camera : public Behaviour {
+class Camera : public Behaviour, public CanvasCamera {
  public:
   static constexpr std::string_view kTypeName = "Camera";
   static constexpr std::string_view kMainCameraTag = "MainCamera";
@@ -91,7 +93,7 @@ class Camera : public Behaviour {
   // at least as long as `world`.
   void WorldToViewportPoints(std::span<const glm::vec3> world, std::span<glm::vec3> out) const;
   glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+  glm::vec3 WorldToScreenPoint(const glm::vec3& world) const override;
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
   glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
   glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
@@ -101,6 +103,11 @@ class Camera : public Behaviour {
   Ray ScreenPointToRay(const glm::vec3& screen) const;
   Ray ScreenPointToRay(const glm::vec2& screen) const {
     return ScreenPointToRay(glm::vec3(screen, 0.0f));
+  }
+  void ScreenPointToRay(glm::vec2 screen, glm::vec3& origin, glm::vec3& direction) const override {
+    const Ray ray = ScreenPointToRay(glm::vec3(screen, 0.0f));
+    origin = ray.origin;
+    direction = ray.direction;
   }
 
   // Matrices in the usual graphics convention (view space looks down -Z, clip z in -1..1).

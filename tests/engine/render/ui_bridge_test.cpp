@@ -7,6 +7,7 @@
 
 #include "engine/render/texture.h"
 #include "engine/runtime/engine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -75,6 +76,21 @@ TEST_F(UiBridgeTest, CanvasesFollowTheScreenAndRawImagesShowTextures) {
   raw->SetNativeSize();
   EXPECT_EQ(raw->texture(), texture.get());
   EXPECT_EQ(rt->sizeDelta(), glm::vec2(64, 32));
+}
+
+TEST_F(UiBridgeTest, CamerasServeCanvases) {
+  engine::GameObject* go = nullptr;
+  engine::CanvasCamera* cam = render_testing::MakeCamera(go);
+  auto* canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+  canvas->SetWorldCamera(cam);
+  EXPECT_EQ(canvas->worldCamera(), cam);
+  glm::vec3 origin, direction;
+  canvas->worldCamera()->ScreenPointToRay({100, 50}, origin, direction);
+  EXPECT_NEAR(direction.z, 1.0f, 1e-5f);
+  EXPECT_NEAR(canvas->worldCamera()->WorldToScreenPoint({0, 0, 10}).x, 100.0f, 1e-3f);
+  // The canvas holds the camera by handle: a destroyed camera is gone, not dangling.
+  engine::Object::DestroyImmediate(go);
+  EXPECT_EQ(canvas->worldCamera(), nullptr);
 }
 
 }  // namespace
