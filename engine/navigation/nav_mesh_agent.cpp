@@ -79,7 +79,7 @@ void NavMeshAgent::PushParams() {
   params.height = height_;
   params.maxAcceleration = acceleration_;
   params.maxSpeed = EffectiveSpeed();
-  params.collisionQueryRange = radius_ * 8.0f;
+  params.collisionQueryRange = radius_ * 6.0f;
   params.pathOptimizationRange = radius_ * 15.0f;
   params.queryFilterType = static_cast<unsigned char>(world_->FilterFor(area_mask_));
   crowd->updateAgentParameters(crowd_index_, &params);

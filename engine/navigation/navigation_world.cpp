@@ -293,7 +293,7 @@ bool NavigationWorld::Place(NavMeshAgent* agent, const glm::vec3& position) {
   params.height = agent->height_;
   params.maxAcceleration = agent->acceleration_;
   params.maxSpeed = agent->EffectiveSpeed();
-  params.collisionQueryRange = agent->radius_ * 8.0f;
+  params.collisionQueryRange = agent->radius_ * 6.0f;
   params.pathOptimizationRange = agent->radius_ * 15.0f;
   params.separationWeight = 2.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
