@@ -1,6 +1,7 @@
 #include "engine/net/detail/curl_worker.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,7 +150,10 @@ CurlWorker::CurlWorker(WorkerOptions options) : options_(options) {
   if (options_.maxConnections > 0)
     curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, options_.maxConnections);
   multi_ = multi;
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    pthread_setname_np(pthread_self(), "web-requests");
+    Run();
+  });
 }
 
 CurlWorker::~CurlWorker() {
@@ -260,6 +264,9 @@ void CurlWorker::Start(std::shared_ptr<Transfer> transfer) {
   curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a.errorBuffer);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // Cancelling a transfer that is still resolving its host must not wait for the lookup: that
+  // would stall every other transfer and the shutdown.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   // Plain schemes only; a redirect may never switch to a local file or another protocol.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file,ftp");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
