@@ -1,6 +1,7 @@
 #include "engine/navigation/navigation_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <fmt/format.h>
@@ -150,6 +151,8 @@ void NavigationWorld::FillFilter(dtQueryFilter& filter, int areaMask) const {
 std::uint64_t NavigationWorld::NearestPoly(const glm::vec3& p, const glm::vec3& extents,
                                            int areaMask, glm::vec3* nearest) {
   if (!query_) return 0;
+  if (!std::isfinite(p.x + p.y + p.z) || !std::isfinite(extents.x + extents.y + extents.z))
+    return 0;
   dtQueryFilter filter;
   FillFilter(filter, areaMask);
   dtPolyRef ref = 0;

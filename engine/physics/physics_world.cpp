@@ -23,6 +23,7 @@ std::uint64_t CellKey(int x, int y, int z) {
 
 int CellOf(float v, float inv) {
   const float c = std::floor(v * inv);
+  if (std::isnan(c)) return 0;
   return static_cast<int>(std::clamp(c, -float(kCellBias), float(kCellBias)));
 }
 
@@ -171,7 +172,8 @@ void PhysicsWorld::Sync() {
     const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
     const long long count =
         (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
-    if (count > kMaxCellsPerProxy) {
+    // Huge shapes (and broken ones at non-finite places, which then meet nothing) skip the grid.
+    if (count > kMaxCellsPerProxy || !std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z)) {
       large_.push_back(index);
       continue;
     }

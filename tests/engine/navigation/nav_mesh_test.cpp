@@ -30,6 +30,7 @@ TEST_F(NavMeshQueries, SamplePositionSnapsToTheNearestPointWithinTheRadius) {
       {"beyond the edge, out of reach", {12, 0, 0}, 1, false, {}},
       {"far away", {50, 0, 50}, 10, false, {}},
       {"inside the wall", {0.2f, 0, 3}, 2, true, {1.0f, 0, 3}},
+      {"not a number", {std::nanf(""), 0, 0}, 10, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/engine/physics/physics_fixture.h"
@@ -81,6 +83,16 @@ TEST_F(PhysicsQueries, OverlapSphereHonoursLayerMaskAndTriggerInteraction) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 2, monsters, QueryTriggerInteraction::Collide),
             (V{monster, zone}));
   LayerMask::ResetLayerNames();
+}
+
+TEST_F(PhysicsQueries, ObjectsAtNonFinitePlacesMeetNothing) {
+  auto* lost = Sphere("Lost", {0, 0, 0}, 1);
+  lost->transform()->SetPosition({std::nanf(""), 0, 0});
+  auto* ok = Sphere("Ok", {3, 0, 0}, 1);
+  Step();
+  EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5), (std::vector<Collider*>{ok}));
+  EXPECT_TRUE(Physics::OverlapSphere({std::nanf(""), 0, 0}, 5).empty());
+  EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 0, -5), glm::vec3(0, 0, std::nanf(""))));
 }
 
 TEST_F(PhysicsQueries, RaycastSkipsIgnoreRaycastLayerByDefault) {
