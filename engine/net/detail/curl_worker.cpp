@@ -338,8 +338,10 @@ void CurlWorker::Finish(Active& a, int curlCode) {
   a.transfer->uploaded.store(r.uploadedBytes, std::memory_order_relaxed);
 
   if (a.file) {
-    // Only a complete body with a successful status replaces the target.
-    bool commit = r.failure == TransferFailure::None && r.responseCode < 400;
+    // Only a complete body of a 2xx answer replaces the target (file:// reports no code at all).
+    // A 304 to a conditional request means the copy on disk is current: it stays as it is.
+    bool commit = r.failure == TransferFailure::None &&
+                  (r.responseCode == 0 || (r.responseCode >= 200 && r.responseCode < 300));
     if (commit) {
       std::FILE* f = a.file.get();
       if (std::fflush(f) != 0 || ::fsync(fileno(f)) != 0) {

@@ -39,6 +39,7 @@ TEST_F(WebRequestTest, FileDownloadReplacesTheTargetOnlyWhenComplete) {
   const std::vector<Case> cases = {
       {"/hello", WebRequestResult::Success, "hello world"},
       {"/status/404", WebRequestResult::ProtocolError, "old"},
+      {"/status/304", WebRequestResult::Success, "old"},  // not modified: the copy is current
       {"/truncated", WebRequestResult::ConnectionError, "old"},
       {"/redirect/5", WebRequestResult::Success, "arrived"},
   };
