@@ -117,6 +117,22 @@ TEST_F(CameraTest, ViewportRectAndTargetTextureSetThePixelArea) {
   EXPECT_FLOAT_EQ((cam->SetFieldOfView(500.0f), cam->fieldOfView()), 179.0f);
 }
 
+// The matrices a window layer draws with agree with the conversions.
+TEST_F(CameraTest, MatricesMatchViewportConversions) {
+  Camera* cam = MakeCamera({3, 4, -5}, {20, 40, 0});
+  for (bool ortho : {false, true}) {
+    cam->SetOrthographic(ortho);
+    const glm::mat4 m = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    for (const glm::vec3 p : {glm::vec3(0, 0, 10), glm::vec3(5, -2, 20), glm::vec3(-3, 6, 4)}) {
+      const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+      const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+      const glm::vec3 v = cam->WorldToViewportPoint(p);
+      EXPECT_NEAR(ndc.x, v.x * 2 - 1, 1e-4f) << ortho;
+      EXPECT_NEAR(ndc.y, v.y * 2 - 1, 1e-4f) << ortho;
+    }
+  }
+}
+
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   Camera* untagged = MakeCamera();
   EXPECT_EQ(Camera::main(), nullptr);
