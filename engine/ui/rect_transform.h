@@ -18,35 +18,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/rect.h"
 #include "engine/core/transform.h"
 
 namespace engine {
-
-// A 2D rectangle: its minimum corner and its size.
-struct Rect {
-  float x = 0, y = 0, width = 0, height = 0;
-
-  static Rect MinMax(glm::vec2 min, glm::vec2 max) {
-    return {min.x, min.y, max.x - min.x, max.y - min.y};
-  }
-  glm::vec2 min() const { return {x, y}; }
-  glm::vec2 max() const { return {x + width, y + height}; }
-  glm::vec2 size() const { return {width, height}; }
-  glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  glm::vec2 position() const { return {x, y}; }
-  float xMin() const { return x; }
-  float yMin() const { return y; }
-  float xMax() const { return x + width; }
-  float yMax() const { return y + height; }
-  // Minimum edges inclusive, maximum edges exclusive.
-  bool Contains(glm::vec2 p) const {
-    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
-  }
-  bool Overlaps(const Rect& o) const {
-    return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();
-  }
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 class RectTransform : public Transform {
  public:
