@@ -204,7 +204,8 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEven
 }
 
 void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool touch) {
-  GameObject* currentOverGo = data.pointerCurrentRaycast.gameObject.Get();
+  // Handlers may destroy anything, the hit object included: read it through its handle.
+  const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
   if (pressed) {
     data.eligibleForClick = true;
     data.delta = glm::vec2(0.0f);
@@ -213,42 +214,40 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     data.pressPosition = data.position;
     data.pointerPressRaycast = data.pointerCurrentRaycast;
     data.pressEventCamera = nullptr;
-    if (GraphicRaycaster* m = data.pointerCurrentRaycast.module;
-        m && data.pointerCurrentRaycast.gameObject)
+    if (GraphicRaycaster* m = data.pointerCurrentRaycast.module; m && over)
       if (Canvas* c = m->canvas()) data.pressEventCamera = c->eventCamera();
-    DeselectIfSelectionChanged(currentOverGo, data);
-    if (touch && data.pointerEnter.Get() != currentOverGo)
-      HandlePointerExitAndEnter(data, currentOverGo);
+    DeselectIfSelectionChanged(over.Get(), data);
+    if (touch && data.pointerEnter != over) HandlePointerExitAndEnter(data, over.Get());
 
-    GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
-        currentOverGo, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-    if (!newPressed)
-      newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    Ref<GameObject> pressedRef = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        over.Get(), [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (!pressedRef)
+      pressedRef =
+          Ref<GameObject>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get()));
     float time = now();
-    if (newPressed && newPressed == data.lastPress.Get()) {
+    if (pressedRef && pressedRef == data.lastPress) {
       data.clickCount = time - data.clickTime < multiClickTime ? data.clickCount + 1 : 1;
     } else {
       data.clickCount = 1;
     }
     data.clickTime = time;
-    SetPress(data, newPressed);
-    data.rawPointerPress = Ref<GameObject>(currentOverGo);
-    data.pointerClick = Ref<GameObject>(newPressed);
-    data.pointerDrag = Ref<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
+    SetPress(data, pressedRef.Get());
+    data.rawPointerPress = over;
+    data.pointerClick = pressedRef;
+    data.pointerDrag = Ref<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(over.Get()));
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
         data.pointerDrag.Get(),
         [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
   }
   if (released) {
-    currentOverGo = data.pointerCurrentRaycast.gameObject.Get();
     ExecuteEvents::Execute<IPointerUpHandler>(data.pointerPress.Get(),
                                               [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over.Get());
     if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick)
       ExecuteEvents::Execute<IPointerClickHandler>(
           data.pointerPress.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     if (data.pointerDrag && data.dragging)
-      ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo,
+      ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.Get(),
                                                     [&](IDropHandler& h) { h.OnDrop(data); });
     data.eligibleForClick = false;
     SetPress(data, nullptr);
@@ -261,10 +260,10 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     data.pointerDrag.Reset();
     if (touch) {
       HandlePointerExitAndEnter(data, nullptr);
-    } else if (currentOverGo != data.pointerEnter.Get()) {
+    } else if (data.pointerEnter != over) {
       // The mouse may have been captured by the drag: hover what is under it now.
       HandlePointerExitAndEnter(data, nullptr);
-      HandlePointerExitAndEnter(data, currentOverGo);
+      HandlePointerExitAndEnter(data, over.Get());
     }
   }
 }
@@ -296,17 +295,20 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
                                        [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter) {
+void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* enterObject) {
+  const Ref<GameObject> target(enterObject);
+  GameObject* newEnter = enterObject;
   if (!newEnter || !data.pointerEnter) {
     auto hovered = data.hovered;
     data.hovered.clear();
     for (auto& h : hovered)
       ExecuteEvents::Execute<IPointerExitHandler>(
           h.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
-    if (!newEnter) {
+    if (!target) {
       data.pointerEnter.Reset();
       return;
     }
+    newEnter = target.Get();
   }
   if (data.pointerEnter.Get() == newEnter) return;
 
@@ -335,7 +337,13 @@ void EventSystem::HandlePointerExitAndEnter(PointerEventData& data, GameObject* 
     ExecuteEvents::Execute<IPointerExitHandler>(
         e.Get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
   }
-  data.pointerEnter = Ref<GameObject>(newEnter);
+  // An exit handler may have destroyed the new object or its parents.
+  if (!target) {
+    data.pointerEnter.Reset();
+    return;
+  }
+  data.pointerEnter = target;
+  newChain = chain(target.Get());
   std::vector<Ref<GameObject>> enters;
   for (GameObject* go : newChain) {
     if (go == common) break;

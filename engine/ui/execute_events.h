@@ -48,11 +48,12 @@ GameObject* GetEventHandler(GameObject* go) {
   return nullptr;
 }
 
-// Executes on the nearest handler up the hierarchy; returns the object that handled it.
+// Executes on the nearest handler up the hierarchy; returns the object that handled it (by
+// handle: the handler may have destroyed it).
 template <class T, class Fn>
-GameObject* ExecuteHierarchy(GameObject* go, Fn&& fn) {
-  GameObject* target = GetEventHandler<T>(go);
-  if (target) Execute<T>(target, fn);
+Ref<GameObject> ExecuteHierarchy(GameObject* go, Fn&& fn) {
+  Ref<GameObject> target(GetEventHandler<T>(go));
+  if (target) Execute<T>(target.Get(), fn);
   return target;
 }
 

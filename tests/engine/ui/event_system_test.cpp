@@ -254,3 +254,37 @@ TEST_F(EventSystemTest, SelectionMovesWithPressesAndSendsSelectDeselect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, HandlersDestroyingObjectsAtAnyStepAreSafe) {
+  // Each step's handler destroys its own object at once; the rest of the press goes on safely.
+  for (const char* step : {"down", "enter", "initdrag", "begindrag", "drag", "drop", "exit"}) {
+    SCOPED_TRACE(step);
+    log_.clear();
+    auto* source = Target("Source", nullptr, {100, 100}, {80, 80});
+    auto* slot = Target("Slot", nullptr, {400, 100}, {80, 80});
+    struct Bomb : ui_test::EventRecorder {
+      std::string when;
+      void Check(const char* what) {
+        if (when == what) engine::Object::DestroyImmediate(gameObject());
+      }
+      void OnPointerDown(engine::PointerEventData&) override { Check("down"); }
+      void OnPointerEnter(engine::PointerEventData&) override { Check("enter"); }
+      void OnInitializePotentialDrag(engine::PointerEventData&) override { Check("initdrag"); }
+      void OnBeginDrag(engine::PointerEventData&) override { Check("begindrag"); }
+      void OnDrag(engine::PointerEventData&) override { Check("drag"); }
+      void OnDrop(engine::PointerEventData&) override { Check("drop"); }
+      void OnPointerExit(engine::PointerEventData&) override { Check("exit"); }
+    };
+    source->gameObject()->AddComponent<Bomb>()->when = step;
+    slot->gameObject()->AddComponent<Bomb>()->when = step;
+    Swipe(0, {{100, 100}, {130, 100}, {400, 100}});
+    Step();
+    for (const char* name : {"Source", "Slot"})
+      if (auto* go = engine::GameObject::Find(name)) engine::Object::DestroyImmediate(go);
+  }
+  EXPECT_EQ(events().GetPointerData(0), nullptr);
+}
+
+}  // namespace
