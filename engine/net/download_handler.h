@@ -4,9 +4,10 @@
 // The worker thread collects the body; the handler receives it on the main thread when the
 // request completes. Buffer-like handlers keep the bytes (also the body of an HTTP error
 // response, which often explains the error). The file handler streams to a temporary file next
-// to its target and renames it over the target only when the whole body arrived with a
-// successful status, so a failed, aborted or truncated download never leaves a partial target
-// (an Abort that arrives after the whole body was already stored leaves the complete file).
+// to its target and renames it over the target only when the whole body of a 2xx answer arrived,
+// so a failed, aborted or truncated download never leaves a partial target, and a 304 (not
+// modified) keeps the copy on disk. An Abort that arrives after the whole body was already
+// stored leaves the complete file.
 // Texture, audio-clip and asset-bundle handlers hold the bytes and say what they are; the render,
 // audio and asset layers decode them.
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/debug.h"
 #include "engine/net/detail/curl_worker.h"
 #include "engine/net/detail/request_state.h"
 #include "engine/net/web_request.h"
@@ -59,12 +60,22 @@ WebRequestSystem::WebRequestSystem(Engine& engine, const WebRequestSystemDef& de
   engine_ = &engine;
 }
 
+namespace {
+long NonNegative(int value, const char* field) {
+  if (value >= 0) return value;
+  Debug::LogWarning(std::string("WebRequestSystemDef.") + field + " is negative (" +
+                    std::to_string(value) + "); using 0 (none)");
+  return 0;
+}
+}  // namespace
+
 WebRequestSystem::WebRequestSystem(const WebRequestSystemDef& def) : def_(def) {
   net_detail::WorkerOptions options;
-  options.connectTimeoutMs = std::max(0, def.connectTimeoutSeconds) * 1000L;
-  options.stallTimeoutSeconds = std::max(0, def.stallTimeoutSeconds);
-  options.maxConnectionsPerHost = std::max(0, def.maxConnectionsPerHost);
-  options.maxConnections = std::max(0, def.maxConnections);
+  options.connectTimeoutMs =
+      NonNegative(def.connectTimeoutSeconds, "connectTimeoutSeconds") * 1000L;
+  options.stallTimeoutSeconds = NonNegative(def.stallTimeoutSeconds, "stallTimeoutSeconds");
+  options.maxConnectionsPerHost = NonNegative(def.maxConnectionsPerHost, "maxConnectionsPerHost");
+  options.maxConnections = NonNegative(def.maxConnections, "maxConnections");
   worker_ = std::make_unique<net_detail::CurlWorker>(options);
   LiveSystems().push_back(this);
 }
