@@ -401,12 +401,15 @@ bool Texture2D::LoadImage(std::span<const std::uint8_t> data, bool markNonReadab
     png_image_free(&image);
     return false;
   }
-  const TextureFormat keep = (format_ == TextureFormat::Alpha8 || format_ == TextureFormat::RGB24)
+  // Alpha8, RGB24 and block-compressed textures keep their format (compressed ones are stored
+  // as RGBA32 bytes here); the others become RGBA32.
+  const TextureFormat keep = (format_ == TextureFormat::Alpha8 || format_ == TextureFormat::RGB24 ||
+                              IsCompressedFormat(format_))
                                  ? format_
                                  : TextureFormat::RGBA32;
   Allocate(w, h, keep, mip_chain_);
   const std::size_t count = static_cast<std::size_t>(w) * h;
-  if (keep == TextureFormat::RGBA32) {
+  if (keep == TextureFormat::RGBA32 || IsCompressedFormat(keep)) {
     std::memcpy(pixels_.data(), rgba.data(), rgba.size());
   } else {
     for (std::size_t i = 0; i < count; ++i) {

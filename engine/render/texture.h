@@ -113,9 +113,9 @@ class Texture2D : public Texture {
 
   // PNG bytes of the pixels (empty, with an error, when not readable).
   std::vector<std::uint8_t> EncodeToPNG() const;
-  // Decodes a PNG image into this texture: its size becomes the image's, its format RGBA32
-  // (Alpha8 and RGB24 textures keep their format). False, with the texture unchanged, when
-  // the bytes are not an image.
+  // Decodes a PNG image into this texture, which stays the same object: its size becomes the
+  // image's, its format RGBA32 (Alpha8, RGB24 and compressed textures keep their format). False,
+  // with the texture unchanged, when the bytes are not an image.
   bool LoadImage(std::span<const std::uint8_t> data, bool markNonReadable = false);
 
  private:

@@ -139,6 +139,12 @@ TEST_F(TextureTest, PngRoundTripKeepsPixelsAndRowOrder) {
   EXPECT_EQ(alpha.format(), TextureFormat::Alpha8);
   EXPECT_NEAR(alpha.GetPixel(2, 0).a, 0.5f, 1.0f / 255.0f);
 
+  // A compressed placeholder (as downloads make) keeps its format and takes the image.
+  Texture2D placeholder(8, 8, TextureFormat::DXT5, false);
+  ASSERT_TRUE(placeholder.LoadImage(png));
+  EXPECT_EQ(placeholder.format(), TextureFormat::DXT5);
+  EXPECT_EQ(placeholder.GetPixels32(), source.GetPixels32());
+
   render_testing::ErrorCounter errors;
   std::vector<std::uint8_t> truncated(png.begin(), png.begin() + static_cast<long>(png.size() / 2));
   EXPECT_FALSE(loaded.LoadImage(truncated));
