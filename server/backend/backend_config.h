@@ -18,7 +18,8 @@ class ConfigError : public std::runtime_error {
 struct BackendConfig {
   std::string dataDir = "data";
   std::string databaseFile = "backend.sqlite";  // relative paths lie in dataDir
-  std::string contentDir = "content/backend";   // seed files; downloadable files in "files/"
+  std::string databaseUrl;  // a PostgreSQL connection string: used instead of the SQLite file
+  std::string contentDir = "content/backend";  // seed files; downloadable files in "files/"
   std::string titleId = "monster-arena";
   std::string bindAddress = "127.0.0.1";
   int port = 8420;

@@ -238,6 +238,7 @@ Json BackendService::RunWrite(
     const std::string& playerId, const std::string& requestId, const std::string& call,
     const std::function<std::pair<Json, bool>(StorageTransaction&)>& step) {
   auto tx = storage_->Begin(true);
+  tx->LockKey("player:" + playerId);
   if (!requestId.empty()) {
     if (auto stored = tx->GetStoredAnswer(playerId, requestId)) {
       Log(LogLevel::Info, "req=" + requestId + " call=" + call + " answered from its first run");
@@ -269,6 +270,7 @@ Json BackendService::Login(const Json& body) {
   const std::string hash = Sha256Hex(ticket);
   const SessionRow session{"", now + def_.sessionTtlSeconds};
   auto tx = storage_->Begin(true);
+  tx->LockKey("device:" + req.deviceId);
   auto player = tx->FindPlayerByDevice(req.deviceId);
   if (!player) {
     if (!req.createAccount) {

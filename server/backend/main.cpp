@@ -1,7 +1,7 @@
 // backendd: the game backend service.
 //
-//   backendd [--config FILE] [--data-dir DIR] [--content DIR] [--bind ADDR] [--port N]
-//            [--threads N] [--log-level LEVEL] [--check]
+//   backendd [--config FILE] [--data-dir DIR] [--content DIR] [--database-url URL]
+//            [--bind ADDR] [--port N] [--threads N] [--log-level LEVEL] [--check]
 //
 // With no arguments it serves ./content/backend from a SQLite file in ./data on
 // 127.0.0.1:8420. --check verifies that every balance equals the sum of its ledger and exits
@@ -20,6 +20,9 @@
 #include "server/backend/http_server.h"
 #include "server/backend/seed_data.h"
 #include "server/backend/sqlite_storage.h"
+#if BACKEND_HAVE_POSTGRES
+#include "server/backend/pg_storage.h"
+#endif
 
 namespace {
 
@@ -39,8 +42,9 @@ LogLevel ParseLevel(const std::string& level) {
 }
 
 int Usage() {
-  std::cerr << "usage: backendd [--config FILE] [--data-dir DIR] [--content DIR] [--bind ADDR]"
-               " [--port N] [--threads N] [--log-level LEVEL] [--check]\n";
+  std::cerr << "usage: backendd [--config FILE] [--data-dir DIR] [--content DIR]"
+               " [--database-url URL] [--bind ADDR] [--port N] [--threads N] [--log-level LEVEL]"
+               " [--check]\n";
   return 2;
 }
 
@@ -105,7 +109,21 @@ int main(int argc, char** argv) {
     storageDef.path = (dbFile.is_absolute() ? dbFile : dataDir / dbFile).string();
     storageDef.maxConnections = config.storageConnections;
     storageDef.fullSync = config.fullSync;
-    auto storage = std::make_shared<SqliteStorage>(storageDef);
+    std::shared_ptr<Storage> storage;
+    if (config.databaseUrl.empty()) {
+      storage = std::make_shared<SqliteStorage>(storageDef);
+    } else {
+#if BACKEND_HAVE_POSTGRES
+      auto pgDef = DefaultPgStorageDef();
+      pgDef.connection = config.databaseUrl;
+      pgDef.maxConnections = config.storageConnections;
+      storage = std::make_shared<PgStorage>(pgDef);
+      storageDef.path = "PostgreSQL";
+#else
+      std::cerr << "backendd: this build has no PostgreSQL storage (libpqxx was not found)\n";
+      return 2;
+#endif
+    }
 
     if (check) {
       auto tx = storage->Begin(false);

@@ -43,6 +43,9 @@ class StorageTransaction {
  public:
   virtual ~StorageTransaction() = default;
   virtual void Commit() = 0;
+  // Serialises write transactions that touch the same key (a player id, a device id) until the
+  // end of this transaction. Storages whose writers already run one at a time ignore it.
+  virtual void LockKey(const std::string& key) { (void)key; }
 
   // Accounts and sessions.
   virtual std::optional<PlayerRow> FindPlayerByDevice(const std::string& deviceId) = 0;

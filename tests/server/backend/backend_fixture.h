@@ -55,13 +55,18 @@ class BackendFixture : public ::testing::Test {
     std::filesystem::remove_all(dir_, error);
   }
 
-  // (Re)opens storage and service on the same file, as a restart of backendd does.
+  // The storage under test; SQLite on a file in the test's folder unless a fixture says otherwise.
+  virtual std::shared_ptr<Storage> MakeStorage() {
+    auto def = DefaultSqliteStorageDef();
+    def.path = (dir_ / "backend.sqlite").string();
+    return std::make_shared<SqliteStorage>(def);
+  }
+
+  // (Re)opens storage and service on the same database, as a restart of backendd does.
   void OpenService() {
     service_.reset();
     storage_.reset();
-    auto def = DefaultSqliteStorageDef();
-    def.path = (dir_ / "backend.sqlite").string();
-    storage_ = std::make_shared<SqliteStorage>(def);
+    storage_ = MakeStorage();
     auto serviceDef = DefaultBackendServiceDef();
     serviceDef.clock = [this] { return now_.load(); };
     serviceDef.randomSeed = 7;
@@ -145,7 +150,7 @@ class BackendFixture : public ::testing::Test {
   std::filesystem::path dir_;
   std::atomic<double> now_{1'800'000'000.0};
   std::string relayKey_ = "test-relay-key-0123456789abcdef0123456789";
-  std::shared_ptr<SqliteStorage> storage_;
+  std::shared_ptr<Storage> storage_;
   std::shared_ptr<BackendService> service_;
 };
 
