@@ -24,34 +24,91 @@ constexpr int kMaxPathPolys = 1024;
 constexpr int kInitialCrowdCapacity = 64;
 const glm::vec3 kPathExtents{1.0f, 2.0f, 1.0f};
 
-int Align4(int x) {
-  return (x + 3) & ~3;
+long long Align4(long long x) {
+  return (x + 3) & ~3LL;
 }
 
-// The size the mesh header promises; Detour reads the data by these counts without checking.
-bool HeaderMatches(const std::vector<unsigned char>& bytes, std::string* why) {
-  if (bytes.size() < sizeof(dtMeshHeader)) {
-    *why = "too short for a navigation mesh";
+template <class T>
+T Read(const std::vector<unsigned char>& bytes, std::size_t offset) {
+  T value;
+  std::memcpy(&value, bytes.data() + offset, sizeof(T));
+  return value;
+}
+
+bool FiniteFloats(const std::vector<unsigned char>& bytes, std::size_t offset, long long count) {
+  for (long long i = 0; i < count; ++i)
+    if (!std::isfinite(Read<float>(bytes, offset + std::size_t(i) * sizeof(float)))) return false;
+  return true;
+}
+
+// Detour reads tile data by the counts and indices inside it without checking them, so data
+// from a scene file is checked first: header, sizes, every index and every coordinate.
+bool TileIsSound(const std::vector<unsigned char>& bytes, std::string* why) {
+  auto bad = [&](const char* what) {
+    *why = what;
     return false;
-  }
-  dtMeshHeader h;
-  std::memcpy(&h, bytes.data(), sizeof h);
-  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) {
-    *why = "not a navigation mesh of this version";
-    return false;
-  }
-  const long long expected =
-      Align4(sizeof(dtMeshHeader)) + Align4(int(sizeof(float)) * 3 * h.vertCount) +
-      Align4(int(sizeof(dtPoly)) * h.polyCount) + Align4(int(sizeof(dtLink)) * h.maxLinkCount) +
-      Align4(int(sizeof(dtPolyDetail)) * h.detailMeshCount) +
-      Align4(int(sizeof(float)) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount) +
-      Align4(int(sizeof(dtBVNode)) * h.bvNodeCount) +
-      Align4(int(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
-  if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 ||
+  };
+  if (bytes.size() < sizeof(dtMeshHeader)) return bad("too short for a navigation mesh");
+  const auto h = Read<dtMeshHeader>(bytes, 0);
+  if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+    return bad("not a navigation mesh of this version");
+  if (h.vertCount < 0 || h.polyCount <= 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 ||
       h.detailVertCount < 0 || h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0 ||
-      expected != static_cast<long long>(bytes.size())) {
-    *why = "its size does not match its header (damaged data)";
-    return false;
+      h.vertCount > 65535 || h.polyCount > 65535 ||
+      h.offMeshBase != h.polyCount - h.offMeshConCount || h.detailMeshCount < h.offMeshBase)
+    return bad("damaged (impossible counts in its header)");
+  using L = long long;
+  const long long sizes[] = {Align4(L(sizeof(dtMeshHeader))),
+                             Align4(L(sizeof(float)) * 3 * h.vertCount),
+                             Align4(L(sizeof(dtPoly)) * h.polyCount),
+                             Align4(L(sizeof(dtLink)) * h.maxLinkCount),
+                             Align4(L(sizeof(dtPolyDetail)) * h.detailMeshCount),
+                             Align4(L(sizeof(float)) * 3 * h.detailVertCount),
+                             Align4(L(4) * h.detailTriCount),
+                             Align4(L(sizeof(dtBVNode)) * h.bvNodeCount),
+                             Align4(L(sizeof(dtOffMeshConnection)) * h.offMeshConCount)};
+  long long offsets[9];
+  long long total = 0;
+  for (int i = 0; i < 9; ++i) {
+    offsets[i] = total;
+    total += sizes[i];
+  }
+  if (total != static_cast<long long>(bytes.size()))
+    return bad("damaged (its size does not match its header)");
+  if (!FiniteFloats(bytes, offsets[1], 3LL * h.vertCount) ||
+      !FiniteFloats(bytes, offsets[5], 3LL * h.detailVertCount))
+    return bad("damaged (a coordinate is not a number)");
+  for (int p = 0; p < h.polyCount; ++p) {
+    const auto poly = Read<dtPoly>(bytes, offsets[2] + std::size_t(p) * sizeof(dtPoly));
+    if (poly.vertCount < (p < h.offMeshBase ? 3 : 2) || poly.vertCount > DT_VERTS_PER_POLYGON)
+      return bad("damaged (a polygon has an impossible vertex count)");
+    for (int j = 0; j < poly.vertCount; ++j) {
+      if (poly.verts[j] >= h.vertCount) return bad("damaged (a polygon vertex is out of range)");
+      const unsigned short n = poly.neis[j];
+      if (n != 0 && !(n & DT_EXT_LINK) && n - 1 >= h.polyCount)
+        return bad("damaged (a polygon neighbour is out of range)");
+    }
+    if (p >= h.offMeshBase) continue;
+    const auto dm = Read<dtPolyDetail>(bytes, offsets[4] + std::size_t(p) * sizeof(dtPolyDetail));
+    if (static_cast<long long>(dm.vertBase) + dm.vertCount > h.detailVertCount ||
+        static_cast<long long>(dm.triBase) + dm.triCount > h.detailTriCount)
+      return bad("damaged (a detail mesh is out of range)");
+    for (int t = 0; t < dm.triCount; ++t)
+      for (int k = 0; k < 3; ++k)
+        if (bytes[offsets[6] + (std::size_t(dm.triBase) + t) * 4 + k] >=
+            poly.vertCount + dm.vertCount)
+          return bad("damaged (a detail triangle is out of range)");
+  }
+  for (int n = 0; n < h.bvNodeCount; ++n) {
+    const auto node = Read<dtBVNode>(bytes, offsets[7] + std::size_t(n) * sizeof(dtBVNode));
+    if (node.i >= 0 ? node.i >= h.polyCount : -static_cast<long long>(node.i) > h.bvNodeCount - n)
+      return bad("damaged (a bounding-volume node is out of range)");
+  }
+  for (int c = 0; c < h.offMeshConCount; ++c) {
+    const auto con =
+        Read<dtOffMeshConnection>(bytes, offsets[8] + std::size_t(c) * sizeof(dtOffMeshConnection));
+    if (con.poly >= h.polyCount || con.poly < h.offMeshBase)
+      return bad("damaged (an off-mesh link is out of range)");
   }
   return true;
 }
@@ -93,7 +150,7 @@ bool NavigationWorld::SetData(std::shared_ptr<const NavMeshData> data) {
     return false;
   }
   std::string why;
-  if (!HeaderMatches(data->bytes, &why)) {
+  if (!TileIsSound(data->bytes, &why)) {
     Debug::LogError("NavMesh.SetNavMeshData: the data is " + why);
     return false;
   }

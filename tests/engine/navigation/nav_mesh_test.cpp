@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "tests/engine/navigation/nav_fixture.h"
 
@@ -125,6 +126,43 @@ TEST_F(NavMeshQueries, TheBakedMeshTravelsWithTheSceneData) {
     EXPECT_NE(messages[0].find("Loaded"), std::string::npos);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 1, NavMesh::AllAreas));
   }
+}
+
+TEST_F(NavMeshQueries, DamagedMeshBytesNeverCrashTheQueries) {
+  // Data from a scene file bypassing the stored checksum: every single-byte change is either
+  // refused with an error or loads into a mesh that queries survive.
+  Floor();
+  Wall();
+  std::vector<engine::NavMeshBuildSource> sources;
+  for (auto* s : engine::FindObjectsOfType<engine::NavMeshSource>()) {
+    engine::NavMeshBuildSource src;
+    std::string why;
+    ASSERT_TRUE(s->Collect(src, &why)) << why;
+    sources.push_back(src);
+  }
+  std::string why;
+  auto good = NavMesh::Build(sources, engine::DefaultNavMeshBuildSettings(), &why);
+  ASSERT_TRUE(good) << why;
+  std::mt19937 rng(3);
+  int refused = 0;
+  for (int i = 0; i < 300; ++i) {
+    auto bad = std::make_shared<engine::NavMeshData>(*good);
+    if (i == 0) bad->bytes.resize(bad->bytes.size() / 2);
+    const std::size_t at = rng() % bad->bytes.size();
+    bad->bytes[at] = static_cast<unsigned char>(rng());
+    messages.clear();
+    if (!NavMesh::SetNavMeshData(bad)) {
+      ++refused;
+      EXPECT_EQ(messages.size(), 1u);
+      continue;
+    }
+    NavMeshHit hit;
+    NavMesh::SamplePosition({3, 0, 3}, hit, 5, NavMesh::AllAreas);
+    NavMeshPath path;
+    NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::AllAreas, path);
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_TRUE(NavMesh::SetNavMeshData(good));
 }
 
 TEST_F(NavMeshQueries, BakingWithoutWalkableGeometryFailsAndKeepsTheOldMesh) {
