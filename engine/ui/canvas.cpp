@@ -25,12 +25,14 @@ void Canvas::Awake() {
 void Canvas::OnEnable() {
   if (auto* rt = rectTransform()) {
     rt->uiNode().canvas = this;
+    if (auto* registry = CanvasRegistry::Current()) registry->AddCanvas(this);
     Refresh();
   }
 }
 
 void Canvas::OnDisable() {
   if (auto* rt = rectTransform(); rt && rt->uiNode().canvas == this) rt->uiNode().canvas = nullptr;
+  if (auto* registry = CanvasRegistry::Current()) registry->RemoveCanvas(this);
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +19,23 @@ void CanvasRegistry::SetScreenSize(glm::vec2 size) {
   if (size == screen_size_) return;
   screen_size_ = size;
   ++screen_version_;
+  RefreshCanvases();
+}
+
+void CanvasRegistry::AddCanvas(Canvas* canvas) {
+  Ref<Canvas> ref(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end())
+    canvases_.push_back(ref);
+}
+
+void CanvasRegistry::RemoveCanvas(Canvas* canvas) {
+  std::erase(canvases_, Ref<Canvas>(canvas));
+}
+
+void CanvasRegistry::RefreshCanvases() {
+  auto copy = canvases_;
+  for (auto& c : copy)
+    if (c && c->isActiveAndEnabled()) c->Refresh();
 }
 
 int CanvasRegistry::frameCount() const {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Canvas;
 class GraphicRaycaster;
 class RectTransform;
 class SpriteProvider;
@@ -31,6 +32,12 @@ class CanvasRegistry final : public EngineService {
   SpriteProvider* spriteProvider() const { return sprite_provider_; }
   void SetSpriteProvider(SpriteProvider* provider) { sprite_provider_ = provider; }
 
+  // Enabled canvases; root canvases are re-placed when the screen changes and after LateUpdate
+  // (camera canvases follow their camera).
+  void AddCanvas(Canvas* canvas);
+  void RemoveCanvas(Canvas* canvas);
+  void RefreshCanvases();
+
   // Raycasters in registration order (enabled ones only).
   void AddRaycaster(GraphicRaycaster* raycaster);
   void RemoveRaycaster(GraphicRaycaster* raycaster);
@@ -46,7 +53,10 @@ class CanvasRegistry final : public EngineService {
   int screenVersion() const { return screen_version_; }
   int frameCount() const;
 
-  void OnAfterLateUpdate() override { RebuildLayouts(); }
+  void OnAfterLateUpdate() override {
+    RefreshCanvases();
+    RebuildLayouts();
+  }
 
  private:
   Engine& engine_;
@@ -54,6 +64,7 @@ class CanvasRegistry final : public EngineService {
   int screen_version_ = 0;
   SpriteProvider* sprite_provider_ = nullptr;
   std::vector<Ref<GraphicRaycaster>> raycasters_;
+  std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<RectTransform>> layout_queue_;
   bool rebuilding_ = false;
 };

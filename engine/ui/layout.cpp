@@ -48,10 +48,16 @@ void CalculateAxis(RectTransform* rect, int axis) {
   GameObject* go = rect->gameObject();
   if (!go->activeInHierarchy()) return;
   std::vector<ILayoutElement*> elements;
-  for (Component* c : go->components())
-    if (auto* e = InterfaceCast<ILayoutElement>(c); e && Live(c)) elements.push_back(e);
-  // Only elements' subtrees take part: an object without layout input ends the walk.
-  if (elements.empty()) return;
+  bool controls = false;
+  for (Component* c : go->components()) {
+    if (!Live(c)) continue;
+    if (auto* e = InterfaceCast<ILayoutElement>(c)) elements.push_back(e);
+    if (InterfaceCast<ILayoutController>(c)) controls = true;
+  }
+  // Only the subtrees of layout objects take part: an object with neither layout input nor
+  // layout control ends the walk (the control pass stops at the same objects or earlier, so
+  // every group it reaches has measured its children in this rebuild).
+  if (elements.empty() && !controls) return;
   for (Transform* child : rect->children())
     if (RectTransform* r = AsRectTransform(child)) CalculateAxis(r, axis);
   for (ILayoutElement* e : elements) {

@@ -149,6 +149,19 @@ TEST_F(GraphicsTest, CanvasScalerMatchesWidthOrHeightInLogSpace) {
   }
 }
 
+TEST_F(GraphicsTest, ScreenResizeRePlacesCanvasesAndStretchedChildren) {
+  auto* panel = engine::AsRectTransform(engine::CreateUIObject("Panel", root())->transform());
+  panel->SetAnchorMin({0, 0});
+  panel->SetAnchorMax({1, 1});
+  panel->SetSizeDelta({-20, -20});
+  engine_.Service<engine::CanvasRegistry>().SetScreenSize({1024, 768});
+  glm::vec3 c[4];
+  panel->GetWorldCorners(c);
+  EXPECT_NEAR(c[0].x, 10, 1e-3f);
+  EXPECT_NEAR(c[2].x, 1014, 1e-3f);
+  EXPECT_NEAR(c[2].y, 758, 1e-3f);
+}
+
 // A camera looking down +Z from the origin with a 90 degree vertical field of view.
 class TestCamera : public engine::CanvasCamera {
  public:

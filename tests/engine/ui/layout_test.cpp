@@ -136,4 +136,23 @@ TEST_F(LayoutTest, FitterGrowsContentAndChangesRebuildAfterLateUpdate) {
   EXPECT_EQ(TopLeft(label), glm::vec2(0, 25));
 }
 
+TEST_F(LayoutTest, GroupsBelowAFitterOnlyObjectAreMeasuredBeforeTheyArePlaced) {
+  auto* list = Container({200, 300});
+  list->gameObject()->AddComponent<engine::VerticalLayoutGroup>()->childForceExpandHeight = false;
+  // A child that only fits itself (no layout input of its own), holding a group.
+  auto* holder = Child(list, "Holder", {200, 50});
+  holder->gameObject()->AddComponent<engine::ContentSizeFitter>();
+  auto* inner = Child(holder, "Inner", {200, 100});
+  auto* innerGroup = inner->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  innerGroup->childForceExpandHeight = false;
+  std::vector<RectTransform*> rows;
+  for (int i = 0; i < 3; ++i) Element(rows.emplace_back(Child(inner, "Row", {0, 0})), 10, 20);
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+  // Remove a row and rebuild from the top: the inner group must not place the removed row.
+  engine::Object::DestroyImmediate(rows.back()->gameObject());
+  rows.pop_back();
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+  EXPECT_EQ(TopLeft(rows[1]), glm::vec2(0, 20));
+}
+
 }  // namespace
