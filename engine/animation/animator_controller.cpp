@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -43,7 +44,8 @@ float Number(const json& object, const char* key, const std::string& where, floa
   if (!v) return fallback;
   if (!v->is_number()) Fail(where, fmt::format("'{}' must be a number", key));
   const double d = v->get<double>();
-  if (!std::isfinite(d)) Fail(where, fmt::format("'{}' must be a finite number", key));
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+    Fail(where, fmt::format("'{}' is out of range", key));
   return static_cast<float>(d);
 }
 

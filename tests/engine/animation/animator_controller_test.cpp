@@ -89,6 +89,8 @@ TEST(AnimatorControllerDocument, BrokenDocumentsNameTheSourceAndTheProblem) {
        "lies outside the clip"},
       {"text for a number", R"({"states": [{"name": "Idle", "speed": "fast"}]})",
        "'speed' must be a number"},
+      {"number out of range", R"({"states": [{"name": "Idle", "speed": 1e300}]})",
+       "'speed' is out of range"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
