@@ -6,16 +6,19 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/runtime/engine.h"
 
 namespace {
 
-void BM_OverlapSphere1000Among300Colliders(benchmark::State& state) {
+engine::EngineDef BenchDef() {
   engine::EngineDef def;
   def.persistentDataPath = "/tmp/monster-world-bench";
-  engine::Engine engine(def);
-  std::mt19937 rng(11);
+  return def;
+}
+
+void PlaceUnits(std::mt19937& rng) {
   std::uniform_real_distribution<float> x(-18.0f, 18.0f), z(-40.0f, 40.0f), u(0.0f, 1.0f);
   // Units on an arena: a mix of the three shapes, a third of them triggers, on two layers.
   for (int i = 0; i < 300; ++i) {
@@ -36,7 +39,14 @@ void BM_OverlapSphere1000Among300Colliders(benchmark::State& state) {
     if (i % 3 == 0) go->GetComponent<engine::Collider>()->SetIsTrigger(true);
     if (i % 5 == 0) go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
   }
+}
+
+void BM_OverlapSphere1000Among300Colliders(benchmark::State& state) {
+  engine::Engine engine(BenchDef());
+  std::mt19937 rng(11);
+  PlaceUnits(rng);
   engine.Step(1.0f / 60.0f);
+  std::uniform_real_distribution<float> x(-18.0f, 18.0f), z(-40.0f, 40.0f);
   std::vector<glm::vec3> centres;
   for (int i = 0; i < 1000; ++i) centres.push_back({x(rng), 0.0f, z(rng)});
   std::vector<engine::Collider*> found;
@@ -51,5 +61,15 @@ void BM_OverlapSphere1000Among300Colliders(benchmark::State& state) {
       static_cast<double>(total) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapSphere1000Among300Colliders)->Unit(benchmark::kMicrosecond);
+
+// The physics pass of a frame with the same 300 colliders: sync, trigger pairs, events.
+void BM_PhysicsPass300Colliders(benchmark::State& state) {
+  engine::Engine engine(BenchDef());
+  std::mt19937 rng(11);
+  PlaceUnits(rng);
+  auto& physics = engine.Service<engine::PhysicsWorld>();
+  for (auto _ : state) physics.OnPhysics(1.0f / 60.0f);
+}
+BENCHMARK(BM_PhysicsPass300Colliders)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
