@@ -15,7 +15,9 @@
 //   release:  pointer-up, click (when released over the press object's click handler), drop
 //             (on the hit's nearest drop handler, while dragging), end-drag. A released finger
 //             then exits everything it hovered.
-// Handlers may deactivate or destroy anything: targets are held by handle.
+// Handlers may deactivate or destroy anything: targets are held by handle. The PointerEventData
+// of a pointer is one object updated in place (handlers may keep its address while the pointer
+// is down, to re-read its position later); a finger's data goes when the finger is released.
 #include <map>
 #include <vector>
 

@@ -126,7 +126,12 @@ void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Re
   Rect rect = rt->RectFor(parentRect.size());
   if (Graphic* gr = node.graphic; gr && gr->raycastTarget && blocks) {
     gr->depth_ = static_cast<int>(entries_.size());
-    entries_.push_back({Ref<Graphic>(gr), rect, clip, gr->depth_});
+    // Filled in place: building a temporary Entry costs a store-forwarding stall per graphic.
+    Entry& e = entries_.emplace_back();
+    e.graphic = Ref<Graphic>(gr);
+    e.rect = rect;
+    e.clip = clip;
+    e.depth = gr->depth_;
     if (!overlay_) {
       matrices_.push_back(m);
     } else {
