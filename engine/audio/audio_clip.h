@@ -6,6 +6,10 @@
 //   [ { "name": "hit", "length": 0.75, "channels": 1, "frequency": 44100 }, ... ]
 // ("samples" may stand instead of "length"). A broken list fails with an error naming the
 // file, the entry and the field.
+//
+// Downloaded clips: a clip made with CreateLoading is handed out at once in the Loading state
+// and filled in place by LoadAudioData when the bytes arrive (WAV, MP3 or Ogg Vorbis, told apart
+// by their headers; only the headers and frame headers are read). It ends Loaded or Failed.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +19,8 @@
 #include <vector>
 
 namespace engine {
+
+enum class AudioDataLoadState { Unloaded, Loading, Loaded, Failed };
 
 class AudioClip {
  public:
@@ -26,6 +32,18 @@ class AudioClip {
   static std::shared_ptr<AudioClip> FromWav(std::string_view name,
                                             std::span<const std::uint8_t> bytes,
                                             std::string* error = nullptr);
+  // A WAV, MP3 or Ogg Vorbis file; nullptr with `error` when the bytes are none of them.
+  static std::shared_ptr<AudioClip> FromBytes(std::string_view name,
+                                              std::span<const std::uint8_t> bytes,
+                                              std::string* error = nullptr);
+  // An empty clip waiting for its data (Loading).
+  static std::shared_ptr<AudioClip> CreateLoading(std::string_view name);
+
+  // Reads the encoded bytes into this clip: true and Loaded, or false and Failed (with `error`;
+  // the clip then has no length).
+  bool LoadAudioData(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+  AudioDataLoadState loadState() const { return load_state_; }
+  void SetLoadState(AudioDataLoadState state) { load_state_ = state; }
 
   const std::string& name() const { return name_; }
   void SetName(std::string_view name) { name_ = name; }
@@ -40,6 +58,7 @@ class AudioClip {
   std::int64_t samples_ = 0;
   int channels_ = 1;
   int frequency_ = 44100;
+  AudioDataLoadState load_state_ = AudioDataLoadState::Loaded;
 };
 
 // Parses a clip list document; nullopt with `error` (naming `source`, entry and field) when broken.

@@ -379,4 +379,51 @@ TEST_F(AudioTest, TemplateSourcesResolveClipAndOutputGroupByName) {
   EXPECT_EQ(saved["components"][1]["output"], "Main/Master/Effects/Units");
 }
 
+TEST_F(AudioTest, DownloadedMp3AndOggClipsFillInPlace) {
+  // Ten MPEG-1 layer III frames, 128 kbit/s, 44.1 kHz, joint stereo: 417 bytes and 1152 samples
+  // each, after an ID3v2 tag of 5 bytes.
+  std::vector<std::uint8_t> mp3{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 5, 1, 2, 3, 4, 5};
+  for (int i = 0; i < 10; ++i) {
+    const std::uint8_t header[] = {0xff, 0xfb, 0x90, 0x40};
+    mp3.insert(mp3.end(), header, header + 4);
+    mp3.resize(mp3.size() + 413);
+  }
+  auto clip = AudioClip::CreateLoading("theme.mp3");
+  EXPECT_EQ(clip->loadState(), engine::AudioDataLoadState::Loading);
+  ASSERT_TRUE(clip->LoadAudioData(mp3));
+  EXPECT_EQ(clip->loadState(), engine::AudioDataLoadState::Loaded);
+  EXPECT_EQ(clip->samples(), 11520);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_EQ(clip->channels(), 2);
+
+  // Ogg Vorbis: an identification page (mono, 48 kHz) and a last page at granule 72000.
+  std::vector<std::uint8_t> ogg;
+  auto page = [&](std::uint64_t granule, const std::vector<std::uint8_t>& body) {
+    const std::uint8_t head[] = {'O', 'g', 'g', 'S', 0, 0};
+    ogg.insert(ogg.end(), head, head + 6);
+    for (int i = 0; i < 8; ++i) ogg.push_back(static_cast<std::uint8_t>(granule >> (8 * i)));
+    ogg.resize(ogg.size() + 12);  // serial, sequence, checksum
+    ogg.push_back(1);
+    ogg.push_back(static_cast<std::uint8_t>(body.size()));
+    ogg.insert(ogg.end(), body.begin(), body.end());
+  };
+  std::vector<std::uint8_t> ident{1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, 1, 0x80, 0xbb, 0, 0};
+  ident.resize(30);
+  page(0, ident);
+  page(72000, std::vector<std::uint8_t>(20, 0));
+  auto vorbis = AudioClip::FromBytes("wind.ogg", ogg);
+  ASSERT_NE(vorbis, nullptr);
+  EXPECT_EQ(vorbis->channels(), 1);
+  EXPECT_FLOAT_EQ(vorbis->length(), 1.5f);
+
+  // Bytes of no known kind fail the clip, which keeps no length.
+  std::string error;
+  auto broken = AudioClip::CreateLoading("broken.mp3");
+  EXPECT_FALSE(
+      broken->LoadAudioData(std::vector<std::uint8_t>{'<', 'h', 't', 'm', 'l', '>'}, &error));
+  EXPECT_EQ(broken->loadState(), engine::AudioDataLoadState::Failed);
+  EXPECT_EQ(broken->length(), 0.0f);
+  EXPECT_NE(error.find("broken.mp3"), std::string::npos) << error;
+}
+
 }  // namespace
