@@ -182,6 +182,20 @@ TEST_F(WebRequestTest, TimeoutFailsARequestThatGetsNoAnswer) {
   EXPECT_TRUE(request->error().starts_with("Request timeout")) << request->error();
 }
 
+TEST_F(WebRequestTest, AServerThatGoesSilentFailsEvenWithoutARequestTimeout) {
+  engine::WebRequestSystemDef def = engine::DefaultWebRequestSystemDef();
+  def.stallTimeoutSeconds = 1;
+  engine::WebRequestSystem system(def);
+  auto request = WebRequest::Get(server_.Url("/hold"));  // accepted, never answered
+  request->SendWebRequest(system);
+  ASSERT_TRUE(PumpUntil([&] {
+    system.Poll();
+    return request->isDone();
+  }));
+  EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+  EXPECT_TRUE(request->error().starts_with("Request timeout")) << request->error();
+}
+
 TEST_F(WebRequestTest, AbortEndsTheRequestAtOnceAndCompletesOnce) {
   auto request = WebRequest::Get(server_.Url("/hold"));
   int completions = 0;
