@@ -67,13 +67,35 @@ void PooleableBaseBehaviour::Clear() {
   }
 }
 
+const PooleableBaseBehaviour::ItemLinks& PooleableBaseBehaviour::LinksOf(engine::GameObject* go) {
+  const engine::Ref<engine::GameObject> ref(go);
+  const std::size_t count = go->components().size();
+  if (const ItemLinks* links = links_.Find(ref)) {
+    const bool fresh = links->componentCount == count && (!links->item || links->itemOwner) &&
+                       (!links->data || links->dataOwner);
+    if (fresh) return *links;
+  }
+  ItemLinks links;
+  links.componentCount = count;
+  for (engine::Component* c : go->components()) {
+    if (!links.item) {
+      if ((links.item = dynamic_cast<IPooleableItem*>(c))) links.itemOwner = c;
+    }
+    if (!links.data) {
+      if ((links.data = dynamic_cast<IBaseData*>(c))) links.dataOwner = c;
+    }
+  }
+  links_.Insert(ref, links);
+  return *links_.Find(ref);
+}
+
 void PooleableBaseBehaviour::ItemActivate(engine::GameObject* go) {
-  if (auto* item = SceneObjectExtensions::GetInterface<IPooleableItem>(go)) item->OnRetrieved();
+  if (IPooleableItem* item = LinksOf(go).item) item->OnRetrieved();
   OnItemRetrieved.Raise(this, go);
 }
 
 void PooleableBaseBehaviour::ItemDisable(engine::GameObject* go) {
-  if (auto* item = SceneObjectExtensions::GetInterface<IPooleableItem>(go)) {
+  if (IPooleableItem* item = LinksOf(go).item) {
     if (initialized_) {
       item->OnReturned();
     } else {
@@ -101,7 +123,7 @@ void PooleableBehaviour::InitializePool() {
 
 void PooleableDataBehaviour::ItemDisable(engine::GameObject* go) {
   if (Initialized()) {
-    if (auto* data = SceneObjectExtensions::GetInterface<IBaseData>(go)) data->UnsetData();
+    if (IBaseData* data = LinksOf(go).data) data->UnsetData();
   }
   PooleableBehaviour::ItemDisable(go);
 }

@@ -67,12 +67,24 @@ class PooleableBaseBehaviour : public engine::MonoBehaviour {
   int initialSize_ = 0;
   engine::Ref<engine::Transform> container_;
 
+  // The item's IPooleableItem and IBaseData components, looked up once per item (and again
+  // when its components change), since every Get and Return asks for them.
+  struct ItemLinks {
+    engine::Ref<engine::Component> itemOwner;
+    IPooleableItem* item = nullptr;
+    engine::Ref<engine::Component> dataOwner;
+    IBaseData* data = nullptr;
+    std::size_t componentCount = 0;
+  };
+  const ItemLinks& LinksOf(engine::GameObject* go);
+
  private:
   void MarkUsed(engine::GameObject* go);
   void UnmarkUsed(engine::GameObject* go);
 
   std::vector<engine::Ref<engine::GameObject>> used_;
   RefTable<std::size_t> usedIndex_;  // position in used_
+  RefTable<ItemLinks> links_;
   bool initialized_ = false;
 };
 
