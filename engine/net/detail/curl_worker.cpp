@@ -4,8 +4,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -122,10 +124,18 @@ struct CurlWorker::Active {
     if (line.starts_with("HTTP/")) {
       // A new response (after a redirect or an interim response) replaces the previous one.
       self->result.headers.clear();
+      self->result.body.clear();
       self->result.statusLine = std::string(line);
     } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      self->result.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                        std::string(Trim(line.substr(colon + 1))));
+      std::string_view name = Trim(line.substr(0, colon));
+      std::string_view value = Trim(line.substr(colon + 1));
+      if (!self->file && name.size() == 14 && curl_strnequal(name.data(), "Content-Length", 14)) {
+        // Grow the buffer once; a lying length costs at most this much up front.
+        constexpr std::uint64_t kMaxReserve = 64u << 20;
+        std::uint64_t length = std::strtoull(std::string(value).c_str(), nullptr, 10);
+        self->result.body.reserve(static_cast<std::size_t>(std::min(length, kMaxReserve)));
+      }
+      self->result.headers.emplace_back(std::string(name), std::string(value));
     }
     return bytes;
   }
