@@ -182,6 +182,18 @@ void PhysicsWorld::Sync() {
         for (int z = z0; z <= z1; ++z) cells_.emplace_back(CellKey(x, y, z), index);
   }
   std::sort(cells_.begin(), cells_.end());
+  world_bounds_ = Bounds();
+  bool first = true;
+  for (const Proxy& p : proxies_) {
+    const glm::vec3 mn = p.bounds.min(), mx = p.bounds.max();
+    if (!std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z)) continue;
+    if (first) {
+      world_bounds_ = p.bounds;
+      first = false;
+    } else {
+      world_bounds_.Encapsulate(p.bounds);
+    }
+  }
   stamps_.assign(proxies_.size(), 0);
   stamp_ = 0;
   dirty_ = false;
@@ -237,12 +249,40 @@ bool PhysicsWorld::Accepts(const Proxy& p, int layerMask, QueryTriggerInteractio
 
 // [SECTION] Queries -----------------------------------------------------------------------------
 
+// Proxies a ray (or a sphere of `inflate` swept along it) may meet: the grid cells around the
+// part of the ray inside the occupied space, or every proxy when that part is long.
+void PhysicsWorld::RayCandidates(const Ray& ray, float maxDistance, float inflate,
+                                 std::vector<int>& out) {
+  Bounds space = world_bounds_;
+  space.extents += glm::vec3(inflate);
+  float enter = 0.0f;
+  if (proxies_.empty() || !space.IntersectRay(ray, enter) || enter > maxDistance) {
+    out.clear();
+    return;
+  }
+  // The far end: where the ray leaves the occupied space, or maxDistance.
+  float leave = maxDistance;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float d = ray.direction[axis];
+    if (std::abs(d) < 1e-12f) continue;
+    const float bound = d > 0.0f ? space.max()[axis] : space.min()[axis];
+    leave = std::min(leave, (bound - ray.origin[axis]) / d);
+  }
+  Bounds swept;
+  swept.SetMinMax(glm::min(ray.GetPoint(enter), ray.GetPoint(leave)),
+                  glm::max(ray.GetPoint(enter), ray.GetPoint(leave)));
+  swept.extents += glm::vec3(inflate);
+  ForCells(swept, out);
+}
+
 void PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                               QueryTriggerInteraction q, std::vector<RaycastHit>& out) {
   out.clear();
   if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance >= 0.0f)) return;
   EnsureSynced();
-  for (const Proxy& p : proxies_) {
+  RayCandidates(ray, maxDistance, 0.0f, scratch_);
+  for (int i : scratch_) {
+    const Proxy& p = proxies_[i];
     if (!Accepts(p, layerMask, q)) continue;
     float enter = 0.0f;
     if (!p.bounds.IntersectRay(ray, enter) || enter > maxDistance) continue;
@@ -273,7 +313,9 @@ void PhysicsWorld::SphereCastAll(const Ray& ray, float radius, float maxDistance
   }
   if (glm::dot(ray.direction, ray.direction) == 0.0f || !(maxDistance >= 0.0f)) return;
   EnsureSynced();
-  for (const Proxy& p : proxies_) {
+  RayCandidates(ray, maxDistance, radius, scratch_);
+  for (int i : scratch_) {
+    const Proxy& p = proxies_[i];
     if (!Accepts(p, layerMask, q)) continue;
     Bounds grown = p.bounds;
     grown.extents += glm::vec3(radius);

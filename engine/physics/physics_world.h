@@ -85,6 +85,7 @@ class PhysicsWorld : public EngineService {
   void EnsureSynced();
   void Sync();
   void ForCells(const Bounds& bounds, std::vector<int>& out);
+  void RayCandidates(const Ray& ray, float maxDistance, float inflate, std::vector<int>& out);
   bool Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const;
   void FindPairs(std::vector<Pair>& out);
   void Dispatch(EventKind kind, const Pair& pair);
@@ -101,6 +102,7 @@ class PhysicsWorld : public EngineService {
   std::vector<Proxy> proxies_;
   std::vector<std::pair<std::uint64_t, int>> cells_;
   std::vector<int> large_;
+  Bounds world_bounds_;  // of every proxy with a finite place
   std::vector<std::uint32_t> stamps_;
   std::uint32_t stamp_ = 0;
   std::vector<int> scratch_;

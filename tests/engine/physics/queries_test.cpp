@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include <nlohmann/json.hpp>
 
@@ -93,6 +95,60 @@ TEST_F(PhysicsQueries, ObjectsAtNonFinitePlacesMeetNothing) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 5), (std::vector<Collider*>{ok}));
   EXPECT_TRUE(Physics::OverlapSphere({std::nanf(""), 0, 0}, 5).empty());
   EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 0, -5), glm::vec3(0, 0, std::nanf(""))));
+}
+
+TEST_F(PhysicsQueries, GridQueriesFindWhatAFullScanFinds) {
+  // Shapes of every kind and size scattered over the grid (some spanning many cells), checked
+  // against a scan of every collider.
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-30.0f, 30.0f), u(0.0f, 1.0f);
+  std::vector<Collider*> all;
+  for (int i = 0; i < 150; ++i) {
+    auto* go = engine::GameObject::Create("C");
+    go->transform()->SetPosition({pos(rng), pos(rng) * 0.2f, pos(rng)});
+    go->transform()->SetEulerAngles({0, 360.0f * u(rng), 0});
+    const float size = i % 25 == 0 ? 30.0f : 0.2f + 2.0f * u(rng);
+    switch (i % 3) {
+      case 0:
+        all.push_back(go->AddComponent<engine::SphereCollider>());
+        static_cast<engine::SphereCollider*>(all.back())->SetRadius(size * 0.5f);
+        break;
+      case 1:
+        all.push_back(go->AddComponent<engine::BoxCollider>());
+        static_cast<engine::BoxCollider*>(all.back())->SetSize({size, 1.0f, 0.5f + u(rng)});
+        break;
+      default:
+        all.push_back(go->AddComponent<engine::CapsuleCollider>());
+        static_cast<engine::CapsuleCollider*>(all.back())->SetHeight(size);
+        static_cast<engine::CapsuleCollider*>(all.back())->SetDirection(i % 2 ? 0 : 2);
+        break;
+    }
+  }
+  Step();
+  for (int i = 0; i < 200; ++i) {
+    SCOPED_TRACE(i);
+    const glm::vec3 origin(pos(rng), pos(rng) * 0.2f, pos(rng));
+    const glm::vec3 dir =
+        glm::normalize(glm::vec3(u(rng) - 0.5f, 0.2f * (u(rng) - 0.5f), u(rng) - 0.5f));
+    const float reach = i % 2 ? Physics::kInfinity : 3.0f + 20.0f * u(rng);
+    const Ray ray(origin, dir);
+    std::vector<Collider*> expected;
+    for (Collider* c : all) {
+      RaycastHit h;
+      if (c->Raycast(ray, h, reach)) expected.push_back(c);
+    }
+    std::vector<Collider*> got;
+    for (const RaycastHit& h : Physics::RaycastAll(ray, reach)) got.push_back(h.collider);
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, expected);
+
+    const float radius = 0.5f + 4.0f * u(rng);
+    std::vector<Collider*> inside;
+    for (Collider* c : all)
+      if (glm::length(c->ClosestPoint(origin) - origin) <= radius) inside.push_back(c);
+    EXPECT_EQ(Physics::OverlapSphere(origin, radius), inside);
+  }
 }
 
 TEST_F(PhysicsQueries, RaycastSkipsIgnoreRaycastLayerByDefault) {
