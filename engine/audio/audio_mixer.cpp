@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
 
 namespace engine {
+
+namespace {
+// A JSON number that fits a float (finite and in range); false otherwise.
+bool ToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+}  // namespace
 
 // [SECTION] Groups and snapshots
 
@@ -233,10 +245,8 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(std::string_view name, std::str
       if (mixer->parameters_.contains(param))
         return fail(at + ".name: parameter '" + param + "' is exposed twice");
       Parameter p;
-      if (e.contains("default")) {
-        if (!e["default"].is_number()) return fail(at + ".default: expected a number");
-        p.defaultValue = e["default"].get<float>();
-      }
+      if (e.contains("default") && !ToFloat(e["default"], p.defaultValue))
+        return fail(at + ".default: expected a number");
       p.value = p.from = p.to = p.defaultValue;
       if (e.contains("group")) {
         if (!e["group"].is_string()) return fail(at + ".group: expected a group path");
@@ -267,8 +277,9 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(std::string_view name, std::str
       for (const auto& [param, v] : s["values"].items()) {
         if (!mixer->parameters_.contains(param))
           return fail(at + ".values." + param + ": no exposed parameter of that name");
-        if (!v.is_number()) return fail(at + ".values." + param + ": expected a number");
-        snap->values_.emplace(param, v.get<float>());
+        float value = 0.0f;
+        if (!ToFloat(v, value)) return fail(at + ".values." + param + ": expected a number");
+        snap->values_.emplace(param, value);
       }
     }
     mixer->snapshots_.push_back(std::move(snap));

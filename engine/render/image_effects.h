@@ -25,7 +25,7 @@ class MotionBlur : public Behaviour {
   static constexpr std::string_view kTypeName = "MotionBlur";
   MotionBlur() = default;
   MotionBlur(const MotionBlur&) = default;
-  // How much of the previous frames stays in the picture, 0..0.92.
+  // How much of the previous frames stays in the picture, 0 (none) to 1.
   float blurAmount = 0.8f;
   bool extraBlur = false;
   void Fields(FieldVisitor& v) override {

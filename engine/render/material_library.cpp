@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -13,13 +14,20 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+// A JSON number that fits a float (finite and in range); false otherwise.
+bool ToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 template <int N>
 bool ReadVector(const json& j, float (&out)[N]) {
   if (!j.is_array() || j.size() != N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
+    if (!ToFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -49,8 +57,9 @@ std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::st
   if (const json* s = section("floats")) {
     if (!s->is_object()) return fail("floats: expected an object");
     for (const auto& [k, v] : s->items()) {
-      if (!v.is_number()) return fail("floats." + k + ": expected a number");
-      m.SetFloat(k, v.get<float>());
+      float f = 0.0f;
+      if (!ToFloat(v, f)) return fail("floats." + k + ": expected a number");
+      m.SetFloat(k, f);
     }
   }
   for (const char* key : {"colors", "vectors"}) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -52,12 +53,19 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSpriteShared(std::string_view name
 namespace {
 using nlohmann::json;
 
+// A JSON number that fits a float (finite and in range); false otherwise.
+bool ToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 bool ReadNumbers(const json& j, std::size_t count, float* out) {
   if (!j.is_array() || j.size() != count) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!j[i].is_number()) return false;
-    out[i] = j[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
+    if (!ToFloat(j[i], out[i])) return false;
   }
   return true;
 }
@@ -77,9 +85,8 @@ std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string_view name, std::str
   atlas.name_ = name;
   float ppu = 100.0f;
   if (doc.contains("pixelsPerUnit")) {
-    if (!doc["pixelsPerUnit"].is_number() || !(doc["pixelsPerUnit"].get<float>() > 0.0f))
+    if (!ToFloat(doc["pixelsPerUnit"], ppu) || !(ppu > 0.0f))
       return fail("pixelsPerUnit: expected a positive number");
-    ppu = doc["pixelsPerUnit"].get<float>();
   }
   if (doc.contains("texture")) {
     if (!doc["texture"].is_string()) return fail("texture: expected a file name");

@@ -47,7 +47,6 @@ void ConnectRenderToUI(Engine& engine) {
   ScreenState& screen = engine.Service<ScreenState>();
   const auto sync = [&canvases, &screen] {
     canvases.SetScreenSize({static_cast<float>(screen.width), static_cast<float>(screen.height)});
-    canvases.dpi = screen.dpi;
   };
   sync();
   screen.changed.Add(sync);

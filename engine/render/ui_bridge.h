@@ -1,6 +1,6 @@
 #pragma once
 // Connects the render layer to the UI canvas of an engine: images find their sprites in the
-// sprite library, and the canvases follow the screen's size and dpi. Call once per engine at
+// sprite library, and the canvases follow the screen's size. Call once per engine at
 // start-up (the game's start-up and UI tests do); calling again does nothing.
 namespace engine {
 
