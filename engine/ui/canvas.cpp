@@ -131,6 +131,13 @@ void Canvas::Refresh() {
   rt->SetLocalScale(glm::vec3(worldPerPixel * scale_factor_));
 }
 
+void Canvas::ForceUpdateCanvases() {
+  if (auto* registry = CanvasRegistry::Current()) {
+    registry->RefreshCanvases();
+    registry->RebuildLayouts();
+  }
+}
+
 void Canvas::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("renderMode", render_mode_);

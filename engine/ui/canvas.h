@@ -46,6 +46,9 @@ class Canvas : public Behaviour {
 
   // Re-places the root rectangle for the current screen (done before every raycast pass).
   void Refresh();
+  // Re-places every canvas and applies every queued layout now (before reading sizes that
+  // depend on this frame's changes).
+  static void ForceUpdateCanvases();
 
   void Fields(FieldVisitor& visitor) override;
 

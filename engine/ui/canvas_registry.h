@@ -25,8 +25,6 @@ class CanvasRegistry final : public EngineService {
 
   glm::vec2 screenSize() const { return screen_size_; }
   void SetScreenSize(glm::vec2 size);
-  // The screen's dots per inch (drag threshold scaling is left to callers).
-  float dpi = 160.0f;
 
   // Sprite lookups for images; null: sprite names are taken as given (no checks).
   SpriteProvider* spriteProvider() const { return sprite_provider_; }

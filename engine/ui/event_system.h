@@ -38,7 +38,6 @@ class EventSystem final : public EngineService {
   // Deselect to the old object, select to the new one (null clears the selection).
   void SetSelectedGameObject(GameObject* go, BaseEventData* data = nullptr);
   bool alreadySelecting() const { return already_selecting_; }
-  GameObject* firstSelectedGameObject = nullptr;
 
   int pixelDragThreshold = 10;
   bool sendNavigationEvents = true;

@@ -148,6 +148,25 @@ TEST_F(ControlsTest, ScrollbarRaisesOnEveryCodeWrite) {
   EXPECT_FLOAT_EQ(bar->value(), 0.5f);
 }
 
+TEST_F(ControlsTest, ScrollbarHandleFollowsTheDrag) {
+  auto* bar = Control<engine::Scrollbar>("Bar", {100, 300}, {20, 200});
+  bar->direction = engine::SliderDirection::BottomToTop;
+  auto* handle = Box("Handle", bar->transform(), {0, 0}, {0, 0});
+  handle->SetSizeDelta({0, 0});
+  bar->handleRect = engine::Ref<engine::RectTransform>(handle);
+  bar->SetSize(0.2f);
+  bar->SetValue(0.0f);
+  std::vector<float> seen;
+  bar->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  // The handle spans the lowest fifth: its centre is 20 above the bar's bottom (200).
+  Swipe(0, {{100, 220}, {100, 260}, {100, 300}});
+  EXPECT_NEAR(bar->value(), 0.5f, 1e-4f);
+  EXPECT_NEAR(handle->anchorMin().y, 0.4f, 1e-4f);
+  EXPECT_NEAR(handle->anchorMax().y, 0.6f, 1e-4f);
+  ASSERT_FALSE(seen.empty());
+  EXPECT_NEAR(seen.back(), 0.5f, 1e-4f);
+}
+
 TEST_F(ControlsTest, InputFieldFiltersLimitsAndEndsEditing) {
   auto* field = Control<engine::InputField>("F", {100, 100});
   struct Case {
