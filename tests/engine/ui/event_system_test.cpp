@@ -20,6 +20,21 @@ TEST_F(EventSystemTest, TapSendsEnterDownUpClickExitInOrder) {
   EXPECT_EQ(log_, (Log{"A.enter", "A.down", "A.initdrag", "A.up", "A.click", "A.exit"}));
 }
 
+TEST_F(EventSystemTest, QuickSecondTapCountsAsADoubleClick) {
+  struct Counter : engine::Behaviour, engine::IPointerClickHandler {
+    std::vector<int> counts;
+    void OnPointerClick(engine::PointerEventData& e) override { counts.push_back(e.clickCount); }
+  };
+  auto* rt = Box("A", nullptr, {100, 100}, {50, 50});
+  rt->gameObject()->AddComponent<engine::Image>();
+  auto* counter = rt->gameObject()->AddComponent<Counter>();
+  Tap(0, {100, 100});
+  Tap(0, {100, 100});  // 2 frames later
+  Step(30);
+  Tap(0, {100, 100});
+  EXPECT_EQ(counter->counts, (std::vector<int>{1, 2, 1}));
+}
+
 TEST_F(EventSystemTest, ReleaseOutsideThePressedObjectDoesNotClick) {
   Target("A", nullptr, {100, 100}, {50, 50});
   Touch(0, {100, 100}, TouchPhase::Began);
