@@ -5,6 +5,7 @@
 // main-thread cost of sending the 200 requests, and the drain of a frame at which all 200
 // results arrive together.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,6 +27,13 @@ double Micros(Clock::duration d) {
   return std::chrono::duration<double, std::micro>(d).count();
 }
 
+// CPU time of the calling thread: unlike wall time it leaves out preemption by other processes.
+double ThreadCpuMicros() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
 void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   net_test::LocalHttpServer server(count + 16);  // a worker per keep-alive connection
@@ -35,7 +43,7 @@ void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
   engine.Service<engine::WebRequestSystem>();
   const std::string url = server.Url("/hello");
 
-  double worstStep = 0, stepTotal = 0, sendTotal = 0;
+  double worstStep = 0, worstStepCpu = 0, stepTotal = 0, sendTotal = 0;
   std::int64_t frames = 0, failures = 0;
   std::vector<double> steps;
   for (auto _ : state) {
@@ -53,8 +61,10 @@ void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
     auto deadline = Clock::now() + std::chrono::seconds(20);
     while (completed < count && Clock::now() < deadline) {
       auto start = Clock::now();
+      double cpuStart = ThreadCpuMicros();
       engine.Step(1.0f / 60.0f);
       double us = Micros(Clock::now() - start);
+      worstStepCpu = std::max(worstStepCpu, ThreadCpuMicros() - cpuStart);
       worstStep = std::max(worstStep, us);
       stepTotal += us;
       steps.push_back(us);
@@ -69,6 +79,7 @@ void BM_ConcurrentRequestsFrameCost(benchmark::State& state) {
   std::int64_t over =
       std::count_if(steps.begin(), steps.end(), [](double us) { return us > 1000.0; });
   state.counters["worst_step_us"] = worstStep;
+  state.counters["worst_step_cpu_us"] = worstStepCpu;
   state.counters["p99_step_us"] = steps.empty() ? 0.0 : steps[steps.size() * 99 / 100];
   state.counters["steps_over_1ms"] = static_cast<double>(over);
   state.counters["mean_step_us"] = frames ? stepTotal / static_cast<double>(frames) : 0.0;
@@ -84,7 +95,7 @@ void BM_DrainOfAllResultsInOneFrame(benchmark::State& state) {
   net_test::LocalHttpServer server(count + 16);
   engine::WebRequestSystem system;
   const std::string url = server.Url("/hello");
-  double worstDrain = 0, drainTotal = 0;
+  double worstDrain = 0, worstDrainCpu = 0, drainTotal = 0;
   std::int64_t notReady = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -100,8 +111,10 @@ void BM_DrainOfAllResultsInOneFrame(benchmark::State& state) {
     state.ResumeTiming();
 
     auto start = Clock::now();
+    double cpuStart = ThreadCpuMicros();
     system.Poll();
     double us = Micros(Clock::now() - start);
+    worstDrainCpu = std::max(worstDrainCpu, ThreadCpuMicros() - cpuStart);
     worstDrain = std::max(worstDrain, us);
     drainTotal += us;
     if (completed < count) ++notReady;
@@ -113,6 +126,7 @@ void BM_DrainOfAllResultsInOneFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["worst_drain_us"] = worstDrain;
+  state.counters["worst_drain_cpu_us"] = worstDrainCpu;
   state.counters["mean_drain_us"] = drainTotal / static_cast<double>(state.iterations());
   state.counters["frames_not_all_ready"] = static_cast<double>(notReady);
 }
