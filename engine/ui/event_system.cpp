@@ -144,6 +144,11 @@ void EventSystem::Process() {
       ProcessMove(data);
       ProcessDrag(data);
     } else {
+      // Remembered for a multi-tap by the same finger id; stale entries go (some platforms
+      // hand out a new id for every touch).
+      float t = now();
+      std::erase_if(clicks_,
+                    [&](const auto& kv) { return t - kv.second.clickTime > multiClickTime; });
       clicks_[touch.fingerId] = {data.pointerPress ? data.pointerPress : data.lastPress,
                                  data.clickTime, data.clickCount};
       pointers_.erase(touch.fingerId);

@@ -15,29 +15,20 @@
 namespace engine {
 
 namespace {
-// Inverse of translate * rotate * scale, built directly.
-glm::mat4 InverseLocal(const Transform& t) {
-  glm::vec3 s = t.localScale();
-  glm::vec3 inv{s.x != 0 ? 1.0f / s.x : 0.0f, s.y != 0 ? 1.0f / s.y : 0.0f,
-                s.z != 0 ? 1.0f / s.z : 0.0f};
-  glm::mat4 m = glm::mat4_cast(glm::conjugate(t.localRotation()));
-  // scale^-1 * rotation^-1 * translate^-1
-  for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 3; ++r) m[c][r] *= inv[r];
-  glm::vec3 p = t.localPosition();
-  glm::vec4 tr = m * glm::vec4(-p, 0.0f);
-  m[3] = glm::vec4(tr.x, tr.y, tr.z, 1.0f);
-  return m;
-}
-
-bool HitLocal(const glm::mat4& worldToLocal, glm::vec3 origin, glm::vec3 dir, const Rect& rect,
+// Where the ray meets the plane of a rectangle whose local-to-world matrix is `m`: solves
+// o + x * u + y * v = origin + dir * t with the matrix's x and y axes, so a zero or negative
+// scale along z changes nothing. Reversed: the rectangle faces away from the ray.
+bool HitLocal(const glm::mat4& m, glm::vec3 origin, glm::vec3 dir, const Rect& rect,
               bool ignoreReversed, glm::vec2& local, float& t) {
-  glm::vec4 o = worldToLocal * glm::vec4(origin, 1.0f);
-  glm::vec4 d = worldToLocal * glm::vec4(dir, 0.0f);
-  if (std::abs(d.z) < 1e-12f) return false;
-  if (ignoreReversed && d.z < 0) return false;
-  t = -o.z / d.z;
-  local = {o.x + d.x * t, o.y + d.y * t};
+  glm::vec3 ax{m[0]}, ay{m[1]}, az{m[2]}, o{m[3]};
+  if (ignoreReversed && glm::dot(az, dir) < 0.0f) return false;
+  glm::vec3 c = -dir;
+  glm::vec3 bc = glm::cross(ay, c);
+  float det = glm::dot(ax, bc);
+  if (std::abs(det) < 1e-12f) return false;  // edge-on or collapsed
+  glm::vec3 r = origin - o;
+  local = {glm::dot(r, bc) / det, glm::dot(ax, glm::cross(r, c)) / det};
+  t = glm::dot(ax, glm::cross(ay, r)) / det;
   return local.x >= rect.xMin() && local.x <= rect.xMax() && local.y >= rect.yMin() &&
          local.y <= rect.yMax();
 }
@@ -79,8 +70,7 @@ void GraphicRaycaster::Build() {
   ValidateChain(rt);
   overlay_ = c->eventCamera() == nullptr;
   glm::mat4 parent(1.0f);
-  if (Transform* p = rt->parent())
-    parent = overlay_ ? p->localToWorldMatrix() : p->worldToLocalMatrix();
+  if (Transform* p = rt->parent()) parent = p->localToWorldMatrix();
   bool blocks =
       CanvasGroup::EffectiveBlocksRaycasts(rt->parent() ? rt->parent()->gameObject() : nullptr);
   Walk(rt, parent, rt->ParentRect(), -1, blocks, true);
@@ -97,25 +87,21 @@ void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Re
   }
   rt->ValidateIn(parentRect);
   glm::mat4 m;
-  if (overlay_) {
-    const glm::quat& q = rt->localRotation();
-    const glm::vec3& s = rt->localScale();
-    const glm::vec3& p = rt->localPosition();
-    if (q == glm::quat(1, 0, 0, 0)) {
-      // Unrotated (the usual case): scale the axes and move the origin.
-      m[0] = parent[0] * s.x;
-      m[1] = parent[1] * s.y;
-      m[2] = parent[2] * s.z;
-      m[3] = parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3];
-    } else {
-      glm::mat4 local = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
-      local[0] *= s.x;
-      local[1] *= s.y;
-      local[2] *= s.z;
-      m = parent * local;
-    }
+  const glm::quat& q = rt->localRotation();
+  const glm::vec3& sc = rt->localScale();
+  const glm::vec3& p = rt->localPosition();
+  if (q == glm::quat(1, 0, 0, 0)) {
+    // Unrotated (the usual case): scale the axes and move the origin.
+    m[0] = parent[0] * sc.x;
+    m[1] = parent[1] * sc.y;
+    m[2] = parent[2] * sc.z;
+    m[3] = parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3];
   } else {
-    m = InverseLocal(*rt) * parent;
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), p) * glm::mat4_cast(q);
+    local[0] *= sc.x;
+    local[1] *= sc.y;
+    local[2] *= sc.z;
+    m = parent * local;
   }
   if (CanvasGroup* g = node.group) {
     if (g->ignoreParentGroups)
@@ -174,7 +160,6 @@ void GraphicRaycaster::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>
   glm::vec3 origin{screenPoint.x, screenPoint.y, -1.0f}, dir{0.0f, 0.0f, 1.0f};
   if (camera) camera->ScreenPointToRay(screenPoint, origin, dir);
   int order = sortOrderPriority();
-  auto toLocal = [&](const glm::mat4& m) { return overlay_ ? glm::inverse(m) : m; };
   for (std::size_t n = entries_.size(); n-- > 0;) {
     if (overlay_) {
       const glm::vec4& b = bounds_[n];
@@ -187,15 +172,15 @@ void GraphicRaycaster::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>
     glm::vec2 local;
     float t;
     // Overlay candidates: the exact test with the graphic's own matrix.
-    glm::mat4 toLocalMatrix = overlay_ ? g->transform()->worldToLocalMatrix() : matrices_[n];
-    if (!HitLocal(toLocalMatrix, origin, dir, e.rect, ignoreReversedGraphics, local, t)) continue;
+    glm::mat4 matrix = overlay_ ? g->transform()->localToWorldMatrix() : matrices_[n];
+    if (!HitLocal(matrix, origin, dir, e.rect, ignoreReversedGraphics, local, t)) continue;
     if (camera && t < 0) continue;  // behind the camera
     bool clipped = false;
     for (int k = e.clip; k >= 0 && !clipped; k = clips_[static_cast<std::size_t>(k)].parent) {
       glm::vec2 cl;
       float ct;
       const Clip& cp = clips_[static_cast<std::size_t>(k)];
-      if (!HitLocal(toLocal(cp.matrix), origin, dir, cp.rect, false, cl, ct)) clipped = true;
+      if (!HitLocal(cp.matrix, origin, dir, cp.rect, false, cl, ct)) clipped = true;
     }
     if (clipped) continue;
     if (!g->isActiveAndEnabled() || !g->Raycast(local)) continue;

@@ -47,9 +47,9 @@ class GraphicRaycaster : public Behaviour {
   void OnDisable() override;
 
  private:
-  // Overlay canvases keep local-to-world matrices and the screen bounds of each rectangle (a
-  // cheap reject; the exact test inverts the matrix of the few candidates). Camera and world
-  // canvases keep world-to-local matrices.
+  // Overlay canvases keep the screen bounds of each rectangle (a cheap reject; the exact test
+  // takes the matrix of the few candidates from their transforms). Camera and world canvases
+  // keep every local-to-world matrix.
   struct Clip {
     glm::mat4 matrix;
     Rect rect;

@@ -186,6 +186,42 @@ TEST_F(EventSystemTest, RaycastSkipsNonTargetsBlockedGroupsAndMaskedPoints) {
   EXPECT_EQ(hits.front().gameObject->name(), "Reachable");
 }
 
+TEST_F(EventSystemTest, FlatOrFlippedGraphicsAreHitButOnesFacingAwayAreNot) {
+  auto* flat = Box("Flat", nullptr, {100, 100}, {50, 50});
+  flat->gameObject()->AddComponent<engine::Image>();
+  flat->SetLocalScale({1, 1, 0});
+  auto* flipped = Box("Flipped", nullptr, {300, 100}, {50, 50});
+  flipped->gameObject()->AddComponent<engine::Image>();
+  flipped->SetLocalScale({-1, 1, 1});
+  auto* away = Box("Away", nullptr, {500, 100}, {50, 50});
+  away->gameObject()->AddComponent<engine::Image>();
+  away->SetLocalEulerAngles({0, 180, 0});
+  auto* turned = Box("Turned", nullptr, {700, 100}, {50, 50});
+  turned->gameObject()->AddComponent<engine::Image>();
+  turned->SetLocalEulerAngles({0, 0, 45});
+  struct Case {
+    glm::vec2 point;
+    const char* expected;  // null: nothing
+  };
+  const Case cases[] = {{{110, 110}, "Flat"},
+                        {{290, 120}, "Flipped"},
+                        {{500, 100}, nullptr},
+                        {{700, 134}, "Turned"},
+                        {{724, 124}, nullptr}};
+  for (const Case& c : cases) {
+    engine::PointerEventData data(&events());
+    data.position = c.point;
+    std::vector<engine::RaycastResult> hits;
+    events().RaycastAll(data, hits);
+    if (!c.expected) {
+      EXPECT_TRUE(hits.empty()) << c.point.x;
+    } else {
+      ASSERT_FALSE(hits.empty()) << c.point.x;
+      EXPECT_EQ(hits.front().gameObject->name(), c.expected);
+    }
+  }
+}
+
 TEST_F(EventSystemTest, HandlerDestroyingItsObjectDuringClickIsSafe) {
   auto* a = Target("A", nullptr, {100, 100}, {50, 50});
   struct Killer : engine::Behaviour, engine::IPointerUpHandler {
