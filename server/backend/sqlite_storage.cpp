@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <chrono>
 #include <limits>
 #include <unordered_map>
 
@@ -172,6 +173,8 @@ class SqliteStorage::Connection {
     Exec(def.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
     Exec("PRAGMA mmap_size=268435456");  // reads from the mapped file, without read() calls
+    // With background checkpoints, a request checkpoints only when the log has grown far.
+    if (def.checkpointIntervalMs > 0) Exec("PRAGMA wal_autocheckpoint=20000");
   }
 
   void Exec(const std::string& sql) {
@@ -528,9 +531,36 @@ SqliteStorage::SqliteStorage(SqliteStorageDef def) : def_(std::move(def)) {
   }
   schemaVersion_ = version;
   idle_.push_back(std::move(connection));
+  if (def_.checkpointIntervalMs > 0) {
+    checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
+  }
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+  if (checkpointer_.joinable()) {
+    checkpointer_.request_stop();
+    checkpointWake_.notify_all();
+    checkpointer_.join();
+  }
+}
+
+void SqliteStorage::Checkpoints(std::stop_token stop) {
+  std::unique_ptr<Connection> connection;
+  try {
+    connection = std::make_unique<Connection>(def_);
+  } catch (const StorageError&) {
+    return;  // requests still checkpoint on their own past the log limit
+  }
+  const auto interval = std::chrono::milliseconds(def_.checkpointIntervalMs);
+  std::unique_lock lock(checkpointMutex_);
+  while (!stop.stop_requested()) {
+    checkpointWake_.wait_for(lock, stop, interval, [] { return false; });
+    if (stop.stop_requested()) break;
+    // PASSIVE: copies what it can without waiting for readers or writers.
+    sqlite3_wal_checkpoint_v2(connection->db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+  }
+}
 
 int SqliteStorage::LatestSchemaVersion() {
   return static_cast<int>(Migrations().size());

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/backend/storage.h"
@@ -19,10 +20,11 @@ class StorageError : public std::runtime_error {
 };
 
 struct SqliteStorageDef {
-  std::string path;          // database file; ":memory:" is not supported (pooled)
-  int maxConnections = 16;   // pooled connections, readers beyond this wait
-  bool fullSync = false;     // fsync every commit (survives power loss, slower)
-  int busyTimeoutMs = 5000;  // wait for another process holding the write lock
+  std::string path;                // database file; ":memory:" is not supported (pooled)
+  int maxConnections = 16;         // pooled connections, readers beyond this wait
+  bool fullSync = false;           // fsync every commit (survives power loss, slower)
+  int busyTimeoutMs = 5000;        // wait for another process holding the write lock
+  int checkpointIntervalMs = 200;  // background checkpoints; 0: requests checkpoint themselves
 };
 
 SqliteStorageDef DefaultSqliteStorageDef();
@@ -55,6 +57,13 @@ class SqliteStorage final : public Storage {
   std::vector<std::unique_ptr<Connection>> idle_;
   int open_ = 0;
   std::mutex writeMutex_;  // one writer at a time inside this process
+
+  // Copies the write-ahead log into the database on a thread of its own, so that no request
+  // waits for the disk flushes of a checkpoint.
+  void Checkpoints(std::stop_token stop);
+  std::mutex checkpointMutex_;
+  std::condition_variable_any checkpointWake_;
+  std::jthread checkpointer_;
 };
 
 }  // namespace backend::server
