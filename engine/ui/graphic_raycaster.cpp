@@ -78,8 +78,8 @@ void GraphicRaycaster::Build() {
 
 void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Rect& parentRect,
                             int clip, bool blocks, bool root) {
-  if (!rt->gameObject()->activeInHierarchy()) return;
   const auto& node = rt->uiNode();
+  if (!node.active) return;
   // A nested canvas with its own raycaster is raycast on its own.
   if (!root && node.canvas) {
     auto* own = node.canvas->GetComponent<GraphicRaycaster>();

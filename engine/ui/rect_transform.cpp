@@ -80,11 +80,7 @@ void RectTransform::Sync(const Rect& pr) const {
   if (localPosition() != local) const_cast<RectTransform*>(this)->SetLocalPosition(local);
 }
 
-bool RectTransform::NeedsValidation() const {
-  return !synced_ || localPosition() != synced_local_ || synced_parent_ != parent();
-}
-
-void RectTransform::ValidateIn(const Rect& pr) const {
+void RectTransform::ValidateSlow(const Rect& pr) const {
   if (!synced_) {
     if (copied_)
       Sync(pr);

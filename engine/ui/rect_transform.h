@@ -83,6 +83,7 @@ class RectTransform : public Transform {
     class Canvas* canvas = nullptr;
     class Mask* mask = nullptr;
     class RectMask2D* rectMask = nullptr;
+    bool active = false;  // the object is active in the hierarchy (kept by OnEnable/OnDisable)
   };
   UiNode& uiNode() { return node_; }
   const UiNode& uiNode() const { return node_; }
@@ -91,17 +92,24 @@ class RectTransform : public Transform {
   // transform was replaced; cheap when nothing changed. The raycaster calls it per node.
   void Validate() const;
   // Validate with the parent's rectangle already known (walks down a tree).
-  void ValidateIn(const Rect& parentRect) const;
-  bool NeedsValidation() const;
+  void ValidateIn(const Rect& parentRect) const {
+    if (NeedsValidation()) ValidateSlow(parentRect);
+  }
+  bool NeedsValidation() const {
+    return !synced_ || localPosition() != synced_local_ || synced_parent_ != parent();
+  }
 
  protected:
   void OnHierarchyChanged() override;
+  void OnEnable() override { node_.active = true; }
+  void OnDisable() override { node_.active = false; }
 
  private:
   glm::vec2 AnchorReference(const Rect& parentRect) const;
   // Rect-changing writes keep the children's anchored positions.
   template <class Fn>
   void ChangeRect(Fn&& fn);
+  void ValidateSlow(const Rect& parentRect) const;
   void Adopt(const Rect& parentRect) const;
   void Sync(const Rect& parentRect) const;
   void PrepareChildren(const Rect& own) const;

@@ -164,8 +164,14 @@ TEST_F(EventSystemTest, RaycastSkipsNonTargetsBlockedGroupsAndMaskedPoints) {
     glm::vec2 point;
     const char* expected;
   };
-  const Case cases[] = {
-      {{100, 100}, "Back"}, {{300, 300}, "Back"}, {{100, 300}, "Masked"}, {{100, 250}, "Back"}};
+  // An inactive object is not there at all.
+  auto* off = Target("Off", nullptr, {300, 100}, {50, 50});
+  off->gameObject()->SetActive(false);
+  const Case cases[] = {{{100, 100}, "Back"},
+                        {{300, 300}, "Back"},
+                        {{100, 300}, "Masked"},
+                        {{100, 250}, "Back"},
+                        {{300, 100}, "Back"}};
   for (const Case& c : cases) {
     engine::PointerEventData data(&events());
     data.position = c.point;
