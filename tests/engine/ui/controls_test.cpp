@@ -69,6 +69,27 @@ TEST_F(ControlsTest, ButtonIgnoresClicksWhileNotInteractableOrInAClosedGroup) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(ControlsTest, KeysMoveTheSelectionAndSubmitIt) {
+  auto* left = Control<engine::Button>("Left", {100, 100});
+  auto* right = Control<engine::Button>("Right", {300, 100});
+  auto* far = Control<engine::Button>("Far", {600, 100});
+  (void)far;
+  int clicks = 0;
+  right->onClick.AddListener([&] { ++clicks; });
+  left->Select();
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(events().currentSelectedGameObject(), right->gameObject());
+  EXPECT_TRUE(right->hasSelection());
+  EXPECT_FALSE(left->hasSelection());
+  Key(KeyCode::Return);
+  EXPECT_EQ(clicks, 1);
+  // Explicit navigation goes where it is told.
+  right->navigation = engine::Selectable::NavigationMode::Explicit;
+  right->selectOnRight = engine::Ref<engine::Selectable>(left);
+  Key(KeyCode::RightArrow);
+  EXPECT_EQ(events().currentSelectedGameObject(), left->gameObject());
+}
+
 TEST_F(ControlsTest, ToggleGroupKeepsOneOnAndReportsOnlyRealChanges) {
   auto* group = canvasObject_->AddComponent<engine::ToggleGroup>();
   auto* a = Control<engine::Toggle>("A", {100, 100});
