@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
 #include <thread>
 
 #include "bench/backend/bench_backend_setup.h"
@@ -37,8 +38,8 @@ struct LoadResult {
 LoadResult RunLoad(int port, const std::vector<RequestSpec>& specs) {
   std::vector<std::vector<double>> latencies(specs.size());
   std::atomic<int> errors{0};
-  std::atomic<int> ready{0};
-  std::atomic<bool> go{false};
+  std::latch ready(static_cast<std::ptrdiff_t>(specs.size()));
+  std::latch go(1);
   std::vector<std::thread> threads;
   for (size_t c = 0; c < specs.size(); ++c) {
     threads.emplace_back([&, c] {
@@ -49,8 +50,8 @@ LoadResult RunLoad(int port, const std::vector<RequestSpec>& specs) {
       const auto& spec = specs[c];
       for (int i = 0; i < 20; ++i)
         client.Post(spec.path.c_str(), spec.headers, spec.body, "application/json");
-      ++ready;
-      while (!go.load()) std::this_thread::yield();
+      ready.count_down();
+      go.wait();
       const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
       auto& mine = latencies[c];
       mine.reserve(kRequestsPerClient);
@@ -63,9 +64,9 @@ LoadResult RunLoad(int port, const std::vector<RequestSpec>& specs) {
       }
     });
   }
-  while (ready.load() < static_cast<int>(specs.size())) std::this_thread::yield();
+  ready.wait();
   const auto started = std::chrono::steady_clock::now();
-  go = true;
+  go.count_down();
   for (auto& thread : threads) thread.join();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
