@@ -2,10 +2,15 @@
 //
 //   monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR] [--assets DIR] [--scene
 //   NAME]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
@@ -25,27 +30,85 @@ struct Options {
   std::string scene = "Boot";
 };
 
-// Writes the start-up progress into the run's log in steps of ten per cent, and its end.
+// Shows the start-up progress on the terminal: one bar redrawn in place (plain lines when the
+// output is not a terminal), then one line per loader with the time it took.
 class StartupProgressLog : public engine::EngineService {
  public:
+  StartupProgressLog() : tty_(::isatty(STDERR_FILENO) != 0) {}
+
   void OnFrameEnd() override {
     if (done_) return;
     game::LoaderManager* manager = game::LoaderManager::GetInstance();
     if (!manager) return;
-    int percent = static_cast<int>(manager->LoadProgress() * 100.0f);
-    if (percent / 10 != reported_ / 10) {
-      reported_ = percent;
-      game::GameDebug::LogInfo("Start-up {0} %", percent);
+    double now = engine::Time::realtimeSinceStartup();
+    double wall = WallSeconds();
+    // The loader being loaded is the first one of the list that is not loaded yet.
+    const game::Loader* current = nullptr;
+    for (const auto& ref : manager->loaders)
+      if (ref && !ref->IsLoaded()) {
+        current = ref.Get();
+        break;
+      }
+    for (const auto& ref : manager->loaders)
+      if (ref && ref->IsLoaded() &&
+          std::find(finished_.begin(), finished_.end(), ref.Get()) == finished_.end()) {
+        finished_.push_back(ref.Get());
+        timings_.push_back(
+            {ref->gameObject() ? TypeOf(ref.Get()) : "?", wall - last_wall_, now - last_game_});
+        last_wall_ = wall;
+        last_game_ = now;
+      }
+    int permille = static_cast<int>(manager->LoadProgress() * 1000.0f);
+    if (permille != reported_) {
+      reported_ = permille;
+      Draw(permille, current ? TypeOf(current) : "");
     }
     if (manager->Loaded()) {
       done_ = true;
+      if (tty_) std::fputc('\n', stderr);
+      for (const auto& t : timings_)
+        std::fprintf(stderr, "  %-24s %8.1f ms  (%.2f s of game time)\n", t.name.c_str(),
+                     t.wallSeconds * 1000.0, t.gameSeconds);
+      std::fprintf(stderr, "Start-up complete in %.1f ms\n", wall * 1000.0);
       game::GameDebug::LogInfo("Start-up complete");
     }
   }
 
  private:
-  int reported_ = -10;
+  struct Timing {
+    std::string name;
+    double wallSeconds;
+    double gameSeconds;
+  };
+  static std::string TypeOf(const game::Loader* l) {
+    return engine::UnqualifiedTypeName(typeid(*l));
+  }
+  double WallSeconds() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  void Draw(int permille, const std::string& what) {
+    constexpr int kWidth = 30;
+    int filled = permille * kWidth / 1000;
+    std::string bar(static_cast<std::size_t>(filled), '#');
+    bar.resize(kWidth, '.');
+    if (tty_)
+      std::fprintf(stderr, "\r[%s] %5.1f %% %-24s", bar.c_str(), permille / 10.0, what.c_str());
+    else if (permille / 100 != plain_step_ || permille == 1000) {
+      plain_step_ = permille / 100;
+      std::fprintf(stderr, "Loading %5.1f %% %s\n", permille / 10.0, what.c_str());
+    }
+    std::fflush(stderr);
+  }
+
+  bool tty_;
   bool done_ = false;
+  int reported_ = -1;
+  int plain_step_ = -1;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  double last_wall_ = 0.0;
+  double last_game_ = 0.0;
+  std::vector<const game::Loader*> finished_;
+  std::vector<Timing> timings_;
 };
 
 void Usage() {
