@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
@@ -16,35 +17,36 @@ void AudioSystem::ReportOnce(const std::string& key, const std::string& message)
   if (reported_.insert(key).second) Debug::LogError(message);
 }
 
-void AudioSystem::LoadClipList() {
-  clips_loaded_ = true;
-  const std::filesystem::path path =
-      std::filesystem::path(engine_.def().assetsPath) / "audio" / "clips.json";
-  if (!std::filesystem::exists(path)) return;  // a game without built-in clips
+bool AudioSystem::LoadClipList() {
+  // The list of the asset root that wins (a bundle's own list once it is loaded); each file is
+  // read once.
+  auto path = engine_.Service<AssetDatabase>().FindFile("audio/clips", {".json"});
+  if (!path || !clip_lists_.insert(*path).second) return false;
   std::string error;
-  auto text = ReadFile(path.string(), &error);
+  auto text = ReadFile(*path, &error);
   if (!text) {
-    ReportOnce("clips", "Audio clip list " + path.string() + " cannot be read: " + error);
-    return;
+    ReportOnce("clips:" + *path, "Audio clip list " + *path + " cannot be read: " + error);
+    return false;
   }
-  auto clips = ParseClipList(*text, path.string(), &error);
+  auto clips = ParseClipList(*text, *path, &error);
   if (!clips) {
-    ReportOnce("clips", "Audio clip list failed to load: " + error);
-    return;
+    ReportOnce("clips:" + *path, "Audio clip list failed to load: " + error);
+    return false;
   }
   for (auto& clip : *clips) clips_.try_emplace(clip->name(), clip);
+  return true;
 }
 
 std::shared_ptr<AudioClip> AudioSystem::FindClip(std::string_view name) {
-  if (!clips_loaded_) LoadClipList();
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  if (LoadClipList())
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   ReportOnce("clip:" + std::string(name), "Audio clip '" + std::string(name) + "' not found");
   return nullptr;
 }
 
 void AudioSystem::AddClip(std::shared_ptr<AudioClip> clip) {
   if (!clip) return;
-  if (!clips_loaded_) LoadClipList();
   clips_[clip->name()] = std::move(clip);
 }
 
@@ -57,17 +59,20 @@ AudioMixer* AudioSystem::LoadMixer(std::string_view name) {
     ReportOnce("mixer:" + file, "Audio mixer '" + file + "' is no valid mixer name");
     return nullptr;
   }
-  const std::filesystem::path path =
-      std::filesystem::path(engine_.def().assetsPath) / "audio" / "mixers" / (file + ".json");
-  std::string error;
-  auto text = ReadFile(path.string(), &error);
-  if (!text) {
-    failed_mixers_.insert(file);
-    ReportOnce("mixer:" + file,
-               "Audio mixer '" + file + "' not found (" + path.string() + ": " + error + ")");
+  auto path = engine_.Service<AssetDatabase>().FindFile("audio/mixers/" + file, {".json"});
+  if (!path) {
+    ReportOnce("mixer:" + file, "Audio mixer '" + file + "' not found (no audio/mixers/" + file +
+                                    ".json in the assets)");
     return nullptr;
   }
-  auto mixer = AudioMixer::FromJson(file, *text, path.string(), &error);
+  std::string error;
+  auto text = ReadFile(*path, &error);
+  if (!text) {
+    failed_mixers_.insert(file);
+    ReportOnce("mixer:" + file, "Audio mixer '" + file + "' cannot be read: " + error);
+    return nullptr;
+  }
+  auto mixer = AudioMixer::FromJson(file, *text, *path, &error);
   if (!mixer) {
     failed_mixers_.insert(file);
     ReportOnce("mixer:" + file, "Audio mixer '" + file + "' failed to load: " + error);

@@ -3,10 +3,11 @@
 // volume and pause, and the frame step that advances playback and mixer transitions (after
 // Update, with the frame's unscaled time for sources; mixers use their update mode).
 //
-// Assets: clips come from "audio/clips.json" (read once, on the first lookup), mixers from
-// "audio/mixers/<name>.json" (read on first use). Mixer groups are named "<mixer>/<group path>"
-// in templates, for example "Main/Master/Effects". Missing or broken assets log an error naming
-// the file and field once and yield nullptr.
+// Assets (under the asset roots: the assets folder and loaded bundles, the last added first):
+// clips come from "audio/clips.json" (read on the first lookup, and a newer root's list when a
+// clip is missing), mixers from "audio/mixers/<name>.json" (read on first use). Mixer groups are
+// named "<mixer>/<group path>" in templates, for example "Main/Master/Effects". Missing or broken
+// assets log an error naming the file and field once and yield nullptr.
 #include <map>
 #include <memory>
 #include <set>
@@ -47,11 +48,12 @@ class AudioSystem : public EngineService {
   void OnAfterUpdate() override;
 
  private:
-  void LoadClipList();
+  // Reads the winning clip list when it was not read yet; true when it added clips.
+  bool LoadClipList();
   void ReportOnce(const std::string& key, const std::string& message);
 
   Engine& engine_;
-  bool clips_loaded_ = false;
+  std::set<std::string> clip_lists_;  // clip list files already read
   std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
   std::map<std::string, std::unique_ptr<AudioMixer>, std::less<>> mixers_;
   std::set<std::string, std::less<>> failed_mixers_;

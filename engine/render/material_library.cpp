@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
 
@@ -93,26 +94,29 @@ std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::st
 
 std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) {
   if (auto it = materials_.find(name); it != materials_.end()) return it->second;
-  if (failed_.contains(name)) return nullptr;
+  if (broken_.contains(name)) return nullptr;
   const std::string file(name);
+  const auto reportOnce = [this](const std::string& key, const std::string& message) {
+    if (reported_.insert(key).second) Debug::LogError(message);
+  };
   if (file.empty() || file.find("..") != std::string::npos || file.front() == '/') {
-    failed_.emplace(file);
-    Debug::LogError("Material '" + file + "' is no valid material name");
+    reportOnce(file, "Material '" + file + "' is no valid material name");
     return nullptr;
   }
-  const std::filesystem::path path =
-      std::filesystem::path(engine_.def().assetsPath) / "materials" / (file + ".json");
+  // Through the asset roots, so materials of loaded bundles are found too; a miss is looked up
+  // again next time (a bundle may bring it later).
+  auto path = engine_.Service<AssetDatabase>().FindFile("materials/" + file, {".json"});
+  if (!path) {
+    reportOnce(file,
+               "Material '" + file + "' not found (no materials/" + file + ".json in the assets)");
+    return nullptr;
+  }
   std::string error;
-  auto text = ReadFile(path.string(), &error);
-  if (!text) {
-    failed_.emplace(file);
-    Debug::LogError("Material '" + file + "' not found (" + path.string() + ": " + error + ")");
-    return nullptr;
-  }
-  auto m = FromJson(file, *text, path.string(), &error);
+  auto text = ReadFile(*path, &error);
+  auto m = text ? FromJson(file, *text, *path, &error) : std::nullopt;
   if (!m) {
-    failed_.emplace(file);
-    Debug::LogError("Material '" + file + "' failed to load: " + error);
+    broken_.emplace(file);
+    reportOnce(file, "Material '" + file + "' failed to load: " + error);
     return nullptr;
   }
   auto shared = std::make_shared<Material>(std::move(*m));
@@ -121,7 +125,7 @@ std::shared_ptr<Material> MaterialLibrary::Find(std::string_view name) {
 }
 
 void MaterialLibrary::Register(std::string_view name, std::shared_ptr<Material> material) {
-  failed_.erase(std::string(name));
+  broken_.erase(std::string(name));
   materials_[std::string(name)] = std::move(material);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Materials by name: registered in code, or loaded on first use from "materials/<name>.json"
-// under the assets folder:
+// under the asset roots (the assets folder and loaded bundles, the last added first):
 //   { "shader": "Unit/Fog", "renderQueue": 2000,
 //     "floats": { "_FogFactor": 0 }, "colors": { "_Color": [1, 1, 1, 1] },
 //     "vectors": { "_FogRect": [0, 0, 1, 1] },
@@ -31,7 +31,8 @@ class MaterialLibrary : public EngineService {
  private:
   Engine& engine_;
   std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
-  std::set<std::string, std::less<>> failed_;
+  std::set<std::string, std::less<>> broken_;  // documents that failed to parse
+  std::set<std::string> reported_;
 };
 
 struct Materials {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
 #include "engine/render/texture.h"
@@ -170,18 +171,18 @@ const SpriteAtlas* SpriteLibrary::LoadAtlas(std::string_view name, bool reportMi
     ReportOnce("atlas:" + file, "Sprite atlas '" + file + "' is no valid atlas name");
     return nullptr;
   }
-  const std::filesystem::path folder = std::filesystem::path(engine_.def().assetsPath) / "atlases";
-  const std::filesystem::path path = folder / (file + ".json");
-  std::string error;
-  auto text = ReadFile(path.string(), &error);
-  if (!text) {
-    failed_atlases_.emplace(file);
+  // Through the asset roots (bundles included); a miss is looked up again next time.
+  auto path = engine_.Service<AssetDatabase>().FindFile("atlases/" + file, {".json"});
+  if (!path) {
     if (reportMissing)
-      ReportOnce("atlas:" + file,
-                 "Sprite atlas '" + file + "' not found (" + path.string() + ": " + error + ")");
+      ReportOnce("atlas:" + file, "Sprite atlas '" + file + "' not found (no atlases/" + file +
+                                      ".json in the assets)");
     return nullptr;
   }
-  auto atlas = SpriteAtlas::FromJson(file, *text, path.string(), folder.string(), &error);
+  std::string error;
+  auto text = ReadFile(*path, &error);
+  const std::string folder = std::filesystem::path(*path).parent_path().string();
+  auto atlas = text ? SpriteAtlas::FromJson(file, *text, *path, folder, &error) : std::nullopt;
   if (!atlas) {
     failed_atlases_.emplace(file);
     ReportOnce("atlas:" + file, "Sprite atlas '" + file + "' failed to load: " + error);

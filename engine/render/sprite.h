@@ -2,7 +2,8 @@
 // Sprites (a rectangle of a texture with a pivot) and sprite atlases (named sprites loaded
 // together from one JSON document under the assets folder).
 //
-// Atlas document "atlases/<name>.json":
+// Atlas document "atlases/<name>.json" under the asset roots (the assets folder and loaded
+// bundles, the last added first):
 //   { "texture": "thumbnails.png",            optional: a PNG beside the document
 //     "width": 1024, "height": 1024,          the texture size when there is no PNG
 //     "pixelsPerUnit": 100,                   optional, default 100
@@ -111,7 +112,7 @@ class SpriteLibrary : public EngineService {
   void ReportOnce(const std::string& key, const std::string& message);
   Engine& engine_;
   std::map<std::string, std::unique_ptr<SpriteAtlas>, std::less<>> atlases_;
-  std::set<std::string, std::less<>> failed_atlases_;
+  std::set<std::string, std::less<>> failed_atlases_;  // invalid names and broken documents
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> loose_;
   std::set<std::string> reported_;
 };

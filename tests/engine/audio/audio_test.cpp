@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/resources.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_components.h"
 #include "engine/audio/audio_mixer.h"
@@ -303,6 +304,14 @@ TEST_F(AudioTest, ClipsAndMixersLoadByNameFromAssets) {
   EXPECT_EQ(engine::AudioMixers::Load("../Main"), nullptr);
   EXPECT_EQ(engine::AudioMixers::Load("Other"), nullptr);
   EXPECT_EQ(errors.count, 3);
+
+  // A bundle root added later brings its own clip list.
+  const auto bundle = std::filesystem::path(engine_.def().persistentDataPath) / "bundle";
+  std::filesystem::create_directories(bundle / "audio");
+  std::ofstream(bundle / "audio" / "clips.json") << R"([{"name": "roar", "length": 2}])";
+  engine::Resources::Database().AddRoot(bundle.string());
+  ASSERT_NE(engine::AudioClips::Find("roar"), nullptr);
+  EXPECT_NE(engine::AudioClips::Find("music"), nullptr);
 
   std::string error;
   EXPECT_FALSE(engine::ParseClipList(R"([{"name": "a", "length": -1}])", "clips.json", &error));

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/resources.h"
 #include "engine/core/world.h"
 #include "engine/render/material_library.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "tests/engine/render/render_fixture.h"
 
 using engine::Material;
@@ -116,6 +118,23 @@ TEST_F(MaterialTest, LibraryLoadsMaterialDocumentsAndNamesBrokenFields) {
   EXPECT_EQ(engine::Materials::Find("Missing"), nullptr);
   EXPECT_EQ(engine::Materials::Find("../secret"), nullptr);
   EXPECT_EQ(errors.errors, 3);
+}
+
+TEST_F(MaterialTest, MaterialsAndAtlasesOfABundleRootAddedLaterAreFound) {
+  render_testing::ErrorCounter errors;
+  EXPECT_EQ(engine::Materials::Find("UnitFog"), nullptr);
+  EXPECT_EQ(engine::Sprites::Find("Bundle", "icon"), nullptr);
+  const auto bundle = std::filesystem::path(engine_.def().persistentDataPath) / "bundle";
+  std::filesystem::create_directories(bundle / "materials");
+  std::filesystem::create_directories(bundle / "atlases");
+  std::ofstream(bundle / "materials" / "UnitFog.json") << R"({"shader": "Unit/Fog"})";
+  std::ofstream(bundle / "atlases" / "Bundle.json")
+      << R"({"sprites": [{"name": "icon", "rect": [0, 0, 4, 4]}]})";
+  engine::Resources::Database().AddRoot(bundle.string());
+  ASSERT_NE(engine::Materials::Find("UnitFog"), nullptr);
+  EXPECT_EQ(engine::Materials::Find("UnitFog")->shaderName(), "Unit/Fog");
+  EXPECT_NE(engine::Sprites::Find("Bundle", "icon"), nullptr);
+  EXPECT_EQ(errors.errors, 2);  // the two misses before the bundle came
 }
 
 }  // namespace
