@@ -159,6 +159,32 @@ TEST_F(Triggers, ClonedCollidersTakePartOnTheirOwn) {
   EXPECT_EQ(engine::Physics::OverlapSphere({5, 0, 0}, 0.1f).size(), 1u);  // the unit alone
 }
 
+TEST_F(Triggers, UnitTriggersMeetAShieldThatCarriesItsOwnBody) {
+  // Units carry trigger capsules and no body; a shield is a solid sphere with a kinematic body,
+  // parented to its caster and grown from nothing.
+  auto unit = [&](const std::string& name, glm::vec3 at) {
+    auto* c = Place<engine::CapsuleCollider>(name, at);
+    c->SetIsTrigger(true);
+    c->SetCenter({0, 1, 0});
+    Listen(c);
+    return c;
+  };
+  auto* caster = unit("Caster", {0, 0, 0});
+  auto* ally = unit("Ally", {2.5f, 0, 0});
+  auto* shieldObject = engine::GameObject::Create("Shield", caster->transform());
+  shieldObject->transform()->SetLocalScale(glm::vec3(0));
+  shieldObject->AddComponent<engine::SphereCollider>();
+  auto* body = shieldObject->AddComponent<engine::Rigidbody>();
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+  Listen(shieldObject->GetComponent<engine::SphereCollider>());
+  EXPECT_EQ(Frame(), (Log{"Caster.Enter(Shield)", "Shield.Enter(Caster)"}));
+  shieldObject->transform()->SetLocalScale(glm::vec3(5));  // radius 2.5 reaches the ally
+  EXPECT_EQ(Frame(), (Log{"Ally.Enter(Shield)", "Shield.Enter(Ally)", "Caster.Stay(Shield)",
+                          "Shield.Stay(Caster)"}));
+  (void)ally;
+}
+
 TEST_F(Triggers, ChildCollidersReportToTheBodyObjectToo) {
   auto* zone = Zone("Zone", {0, 0, 0});
   auto* root = engine::GameObject::Create("Body");
