@@ -1,5 +1,6 @@
 #include <httplib.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,50 @@ TEST_F(HttpServerTest, OversizedBodyIsRefusedWithAnErrorRecord) {
   auto unknown = client.Post("/api/../etc", "{}", "application/json");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->status, 404);
+}
+
+// 32 keep-alive clients at once, reads and spends mixed: every request is answered, none fails,
+// and the ledger still adds up. Bounded in count; speed is measured by the benchmarks.
+TEST_F(HttpServerTest, ThirtyTwoKeepAliveClientsAreAllServed) {
+  auto def = DefaultHttpServerDef();
+  def.threadPoolSize = 40;  // above the client count: each keep-alive connection holds a worker
+  HttpServer wide(*service_, def);
+  const int port = wide.Start();
+  constexpr int kClients = 32;
+  constexpr int kRequests = 40;
+  std::vector<Session> sessions;
+  for (int c = 0; c < kClients; ++c) sessions.push_back(Login("load-" + std::to_string(c)));
+  std::atomic<int> answered{0}, failed{0};
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c) {
+    threads.emplace_back([&, c] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_tcp_nodelay(true);
+      client.set_keep_alive(true);
+      client.set_read_timeout(10, 0);
+      for (int i = 0; i < kRequests; ++i) {
+        const bool spend = i % 4 == 0;
+        const Json body = {{"functionName", spend ? "BuyGoldWithGems" : "InitPlayer"},
+                           {"functionParameter", spend ? Json{{"gold", 10}} : Json::object()}};
+        auto response =
+            client.Post("/api/ExecuteCloudFunction",
+                        {{"X-Session-Ticket", sessions[static_cast<size_t>(c)].ticket},
+                         {"X-Request-Id", "load-" + std::to_string(c) + "-" + std::to_string(i)}},
+                        body.dump(), "application/json");
+        if (response && response->status == 200 &&
+            !Json::parse(response->body)["data"]["hasError"].get<bool>()) {
+          ++answered;
+        } else {
+          ++failed;
+        }
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(answered.load(), kClients * kRequests);
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(Balances(sessions[0]).at("EC"), 100 - kRequests / 4);
+  ExpectLedgerSound();
 }
 
 // [SECTION] Crash test: SIGKILL backendd in the middle of a load and start it again.
@@ -185,6 +230,27 @@ TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
   kill(restarted.pid, SIGTERM);
   waitpid(restarted.pid, nullptr, 0);
   EXPECT_EQ(RunCheck(dataDir), 0);
+  std::filesystem::remove_all(dataDir);
+}
+
+TEST(BackenddCheck, FailsOnABalanceThatDisagreesWithItsLedger) {
+  const auto dataDir = MakeTempDir("check");
+  {
+    auto def = DefaultSqliteStorageDef();
+    def.path = (dataDir / "backend.sqlite").string();
+    SqliteStorage storage(def);
+    auto tx = storage.Begin(true);
+    tx->CreatePlayer({"p1", "d1", "", 0});
+    tx->ChangeBalance("p1", "EC", 5, "grant", "", 0);
+    tx->Commit();
+  }
+  EXPECT_EQ(RunCheck(dataDir), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir / "backend.sqlite").string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE currencies SET balance = 500", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_NE(RunCheck(dataDir), 0);
   std::filesystem::remove_all(dataDir);
 }
 
