@@ -14,6 +14,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
+#include "engine/render/ui_bridge.h"
 #include "engine/runtime/engine.h"
 #include "game/foundation/game_debug.h"
 #include "game/foundation/loader_manager.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   def.assetsPath = options.assets;
   engine::Engine engine(def);
   game::RegisterAllTypes();
+  engine::ConnectRenderToUI(engine);
   engine::Debug::Log("[Game] starting; data in " + engine.application().persistentDataPath);
   if (!engine::SceneManager::LoadScene(options.scene)) {
     engine::Debug::LogError("[Game] the start-up scene '" + options.scene +

@@ -45,6 +45,8 @@ LogManager* EngineLogManager::logManager() {
 
 EngineLogManager::~EngineLogManager() {
   engine::Debug::OnMessage().Remove(capture_token_);
+  // The run's log ends with the logging loader that made it: nothing may call back into it.
+  if (owned_ && TheLog().get() == owned_) TheLog().reset();
 }
 
 void EngineLogManager::Fields(engine::FieldVisitor& v) {
@@ -57,6 +59,7 @@ void EngineLogManager::Init() {
   TheLog() = std::make_unique<LogManager>(folder, LogManager::DefaultFileName,
                                           LogManager::DefaultLogFormat,
                                           LogManager::DefaultDateFormat, count);
+  owned_ = TheLog().get();
   relay_token_ = TheLog()->OnMessageLogged.Add(
       [this](LogManager* s, const std::string& src, LogManager::Level l, const std::string& line) {
         Relay(s, src, l, line);

@@ -73,6 +73,7 @@ class EngineLogManager : public Controller<EngineLogManager> {
              const std::string& line);
   void Capture(const std::string& text, engine::LogType type);
 
+  LogManager* owned_ = nullptr;  // the run's log, when this loader made it
   engine::EventToken relay_token_ = 0;
   engine::EventToken capture_token_ = 0;
 };
