@@ -1,7 +1,6 @@
 #include "game/foundation/pools/scene_object_pool.h"
 
-#include <typeinfo>
-
+#include "engine/ui/rect_transform.h"
 #include "game/foundation/extensions/scene_object_extensions.h"
 #include "game/foundation/extensions/transform_extensions.h"
 
@@ -42,9 +41,9 @@ void SceneObjectPool::Instantiated(engine::GameObject* go) {
 
 void SceneObjectPool::Reset(engine::GameObject* go) {
   if (engine::GameObject* parent = parent_.Get()) {
-    // UI elements (the one kind of transform subclass) take their layout from the new parent;
-    // scene objects keep where they are in the world.
-    const bool isUi = typeid(*go->transform()) != typeid(engine::Transform);
+    // UI elements take their layout from the new parent; scene objects keep where they are in
+    // the world.
+    const bool isUi = engine::AsRectTransform(go->transform()) != nullptr;
     go->transform()->SetParent(parent->transform(), !isUi);
     SceneObjectExtensions::SetLayerRecursively(go, parent->layer());
   }

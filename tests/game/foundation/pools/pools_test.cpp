@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/world.h"
 #include "engine/routine/mono_behaviour.h"
+#include "engine/ui/rect_transform.h"
 #include "game/foundation/pools/component_pool.h"
 #include "game/foundation/pools/scene_object_pool.h"
 #include "tests/game/foundation/extensions/engine_fixture.h"
@@ -33,10 +34,6 @@ class ConsoleLines {
 
 struct Ticker : engine::MonoBehaviour {
   int ticks = 0;
-};
-
-struct UiTransform : engine::Transform {
-  static constexpr bool kIsTransform = true;
 };
 
 class PoolTest : public game_testing::EngineTest {
@@ -171,11 +168,11 @@ TEST_F(PoolTest, UiItemsTakeTheirPlaceFromTheNewParent) {
   GameObject* parent = GameObject::Create("Panel");
   parent->transform()->SetPosition({100, 0, 0});
   GameObject* original = GameObject::Create("Row");
-  original->AddComponent<UiTransform>();
+  original->AddComponent<engine::RectTransform>();
   original->transform()->SetLocalPosition({5, 0, 0});
   SceneObjectPool pool(parent, original, false, 1);
   GameObject* row = pool.Get();
-  ASSERT_NE(dynamic_cast<UiTransform*>(row->transform()), nullptr);
+  ASSERT_NE(engine::AsRectTransform(row->transform()), nullptr);
   EXPECT_EQ(row->transform()->localPosition(), glm::vec3(5, 0, 0));  // local place kept
   EXPECT_EQ(row->transform()->position(), glm::vec3(105, 0, 0));
 }
