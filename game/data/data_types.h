@@ -1,0 +1,5 @@
+#pragma once
+namespace game {
+// Registers the configuration, localisation and localised-label components for scenes.
+void RegisterDataTypes();
+}  // namespace game
