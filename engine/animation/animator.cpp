@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "engine/animation/animation_system.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 
@@ -508,10 +507,6 @@ void Animator::Fields(FieldVisitor& v) {
   v.Field("speed", speed_);
   v.Field("applyRootMotion", apply_root_motion_);
   v.Field("updateMode", update_mode_);
-}
-
-void RegisterAnimationComponents() {
-  ComponentRegistry::Instance().Register<Animator>();
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/animation/animation_components.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/component.h"
 
@@ -169,7 +170,5 @@ class Animator : public Behaviour {
   AnimationSystem* system_ = nullptr;
   int system_index_ = -1;
 };
-
-void RegisterAnimationComponents();
 
 }  // namespace engine

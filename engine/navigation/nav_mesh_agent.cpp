@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 #include <recastnavigation/DetourCrowd.h>
@@ -17,6 +18,7 @@ namespace {
 glm::vec3 V(const float* p) {
   return {p[0], p[1], p[2]};
 }
+constexpr float kArrivalSlack = 0.01f;  // arrived this close to the stopping distance
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
@@ -63,7 +65,7 @@ bool NavMeshAgent::Ready(const char* operation) const {
 }
 
 float NavMeshAgent::EffectiveSpeed() const {
-  return (is_stopped_ || arrived_) ? 0.0f : speed_;
+  return (is_stopped_ || arrived_) ? 0.0f : std::min(speed_, braking_cap_);
 }
 
 void NavMeshAgent::PushParams() {
@@ -108,9 +110,10 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   destination_ = nearest;
   target_ref_ = ref;
   has_path_ = true;
-  const bool wasArrived = arrived_;
+  const bool wasHeld = arrived_ || braking_cap_ < speed_;
   arrived_ = false;
-  if (wasArrived) PushParams();
+  braking_cap_ = std::numeric_limits<float>::infinity();
+  if (wasHeld) PushParams();
   return true;
 }
 
@@ -119,8 +122,9 @@ void NavMeshAgent::ResetPath() {
     world_->crowd()->resetMoveTarget(crowd_index_);
   has_path_ = false;
   target_ref_ = 0;
-  if (arrived_) {
+  if (arrived_ || braking_cap_ < speed_) {
     arrived_ = false;
+    braking_cap_ = std::numeric_limits<float>::infinity();
     PushParams();
   }
 }
@@ -132,6 +136,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
   }
   has_path_ = false;
   arrived_ = false;
+  braking_cap_ = std::numeric_limits<float>::infinity();
   target_ref_ = 0;
   if (!world_->Place(this, position)) {
     Debug::LogWarning(fmt::format("NavMeshAgent.Warp on '{}': no navigation mesh near ({}, {}, {})",
@@ -199,8 +204,18 @@ void NavMeshAgent::AfterCrowdStep(float dt) {
     has_path_ = false;
     return;
   }
-  if (!arrived_ && !pathPending() && remainingDistance() <= stopping_distance_) {
+  if (arrived_ || pathPending()) return;
+  const float left = remainingDistance() - stopping_distance_;
+  if (left <= kArrivalSlack) {
     arrived_ = true;
+    PushParams();
+    return;
+  }
+  // Braking: never faster than what the acceleration can stop within the distance left.
+  const float cap = auto_braking_ && acceleration_ > 0.0f ? std::sqrt(2.0f * acceleration_ * left)
+                                                          : std::numeric_limits<float>::infinity();
+  if (cap < speed_ || braking_cap_ < speed_) {
+    braking_cap_ = cap;
     PushParams();
   }
 }

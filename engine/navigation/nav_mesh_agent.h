@@ -4,8 +4,9 @@
 // SetDestination checks the request at once: a destination far from the mesh, or one that no
 // complete path reaches from where the agent stands, leaves the agent where it is with no path
 // (and returns false). A good request gives hasPath at once; the crowd refines the corridor over
-// the next frames (pathPending meanwhile). Within stoppingDistance of the destination the agent
-// brakes to a stop and keeps its path until ResetPath or a new destination. Warp moves the agent
+// the next frames (pathPending meanwhile). With autoBraking the agent slows down so that its
+// acceleration stops it at stoppingDistance from the destination; there it stops and keeps its
+// path until ResetPath or a new destination. Warp moves the agent
 // at once without walking (positions received from the network). Everything advances on scaled
 // time. Moving the object's transform by hand moves the agent there too (as a Warp that keeps
 // the destination). Calls on a disabled agent or one off the mesh are logged and ignored.
@@ -103,6 +104,7 @@ class NavMeshAgent : public Behaviour {
   int crowd_index_ = -1;
   bool has_path_ = false;
   bool arrived_ = false;
+  float braking_cap_ = std::numeric_limits<float>::infinity();  // autoBraking's speed limit
   glm::vec3 destination_{0.0f};
   std::uint64_t target_ref_ = 0;
   glm::vec3 written_position_{0.0f};  // where the agent last put its object

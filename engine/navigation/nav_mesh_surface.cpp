@@ -7,7 +7,6 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
-#include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -221,13 +220,6 @@ void NavMeshSurface::Fields(FieldVisitor& v) {
   Behaviour::Fields(v);
   v.Field("settings", settings);
   v.Field("data", data_);
-}
-
-void RegisterNavigationComponents() {
-  auto& registry = ComponentRegistry::Instance();
-  registry.Register<NavMeshAgent>();
-  registry.Register<NavMeshSurface>();
-  registry.Register<NavMeshSource>();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/navigation_components.h"
 
 namespace engine {
 
@@ -64,7 +65,5 @@ class NavMeshSurface : public Behaviour {
   NavigationWorld* installed_in_ = nullptr;
   std::weak_ptr<int> world_alive_;
 };
-
-void RegisterNavigationComponents();
 
 }  // namespace engine

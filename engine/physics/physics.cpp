@@ -1,6 +1,5 @@
 #include "engine/physics/physics.h"
 
-#include "engine/core/component_registry.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -86,14 +85,6 @@ void Physics::SetQueriesHitTriggers(bool hit) {
 }
 void Physics::SyncTransforms() {
   PhysicsWorld::Current().SyncTransforms();
-}
-
-void RegisterPhysicsComponents() {
-  auto& registry = ComponentRegistry::Instance();
-  registry.Register<SphereCollider>();
-  registry.Register<BoxCollider>();
-  registry.Register<CapsuleCollider>();
-  registry.Register<Rigidbody>();
 }
 
 }  // namespace engine

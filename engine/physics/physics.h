@@ -13,6 +13,7 @@
 
 #include "engine/core/geometry.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_components.h"
 
 namespace engine {
 
@@ -80,8 +81,5 @@ class Physics {
   static void SetQueriesHitTriggers(bool hit);
   static void SyncTransforms();
 };
-
-// Makes the physics components loadable by name from templates and scenes.
-void RegisterPhysicsComponents();
 
 }  // namespace engine
