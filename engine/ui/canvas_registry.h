@@ -49,6 +49,10 @@ class CanvasRegistry final : public EngineService {
 
   // A number that changes whenever canvases must re-place their root rectangles.
   int screenVersion() const { return screen_version_; }
+  // A number that changes whenever a graphic is enabled or disabled (destroyed graphics are
+  // disabled first), so cached raycast walks never hold a graphic that went away.
+  int graphicsVersion() const { return graphics_version_; }
+  void BumpGraphicsVersion() { ++graphics_version_; }
   int frameCount() const;
 
   void OnAfterLateUpdate() override {
@@ -60,6 +64,7 @@ class CanvasRegistry final : public EngineService {
   Engine& engine_;
   glm::vec2 screen_size_{1920.0f, 1080.0f};
   int screen_version_ = 0;
+  int graphics_version_ = 0;
   SpriteProvider* sprite_provider_ = nullptr;
   std::vector<Ref<GraphicRaycaster>> raycasters_;
   std::vector<Ref<Canvas>> canvases_;

@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_registry.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/rect_transform.h"
 
@@ -41,12 +42,15 @@ void Graphic::Awake() {
 
 void Graphic::OnEnable() {
   if (auto* rt = rectTransform(); rt && !rt->uiNode().graphic) rt->uiNode().graphic = this;
+  // Raycast walks of this frame are out of date (and never keep a disabled graphic).
+  if (auto* registry = CanvasRegistry::Current()) registry->BumpGraphicsVersion();
   SetLayoutDirty();
 }
 
 void Graphic::OnDisable() {
   if (auto* rt = rectTransform(); rt && rt->uiNode().graphic == this)
     rt->uiNode().graphic = nullptr;
+  if (auto* registry = CanvasRegistry::Current()) registry->BumpGraphicsVersion();
   SetLayoutDirty();
 }
 

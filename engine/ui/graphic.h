@@ -24,8 +24,6 @@ class Graphic : public Behaviour {
   RectTransform* rectTransform() const;
   // The nearest enabled canvas on this object or above it.
   Canvas* canvas() const;
-  // Draw-order index within its canvas from the last raycast pass (-1: not walked yet).
-  int depth() const { return depth_; }
   // Colour alpha times the effective canvas-group alpha.
   float EffectiveAlpha() const;
 
@@ -44,9 +42,7 @@ class Graphic : public Behaviour {
   void OnDisable() override;
 
  private:
-  friend class GraphicRaycaster;
   glm::vec4 color_{1.0f};
-  mutable int depth_ = -1;
 };
 
 }  // namespace engine

@@ -111,13 +111,12 @@ void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Re
   }
   Rect rect = rt->RectFor(parentRect.size());
   if (Graphic* gr = node.graphic; gr && gr->raycastTarget && blocks) {
-    gr->depth_ = static_cast<int>(entries_.size());
     // Filled in place: building a temporary Entry costs a store-forwarding stall per graphic.
     Entry& e = entries_.emplace_back();
-    e.graphic = Ref<Graphic>(gr);
+    e.graphic = gr;
     e.rect = rect;
     e.clip = clip;
-    e.depth = gr->depth_;
+    e.depth = static_cast<int>(entries_.size()) - 1;
     if (!overlay_) {
       matrices_.push_back(m);
     } else {
@@ -131,8 +130,6 @@ void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Re
       glm::vec2 mx = glm::max(glm::max(c0, c1), glm::max(c2, c3));
       bounds_.emplace_back(mn.x, mn.y, mx.x, mx.y);
     }
-  } else if (gr) {
-    gr->depth_ = -1;
   }
   int childClip = clip;
   if ((node.mask && node.graphic) || node.rectMask) {
@@ -148,10 +145,12 @@ void GraphicRaycaster::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>
   CanvasRegistry* registry = CanvasRegistry::Current();
   int frame = registry ? registry->frameCount() : 0;
   int screen = registry ? registry->screenVersion() : 0;
-  if (fresh || frame != cached_frame_ || screen != cached_screen_) {
+  int graphics = registry ? registry->graphicsVersion() : 0;
+  if (fresh || frame != cached_frame_ || screen != cached_screen_ || graphics != cached_graphics_) {
     Build();
     cached_frame_ = frame;
     cached_screen_ = screen;
+    cached_graphics_ = graphics;
   }
   Canvas* c = canvas();
   if (!c || entries_.empty()) return;
@@ -167,8 +166,7 @@ void GraphicRaycaster::Raycast(glm::vec2 screenPoint, std::vector<RaycastResult>
         continue;
     }
     const Entry& e = entries_[n];
-    Graphic* g = e.graphic.Get();
-    if (!g) continue;
+    Graphic* g = e.graphic;
     glm::vec2 local;
     float t;
     // Overlay candidates: the exact test with the graphic's own matrix.

@@ -8,7 +8,8 @@
 // their parent's pass unless they carry a raycaster of their own.
 //
 // The walk is cached per frame: the event system raycasts every pointer of a frame against one
-// snapshot. RaycastAll from game code may ask for a fresh one.
+// snapshot, taken again when a graphic is enabled or disabled meanwhile. RaycastAll from game
+// code always takes a fresh one.
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -56,7 +57,7 @@ class GraphicRaycaster : public Behaviour {
     int parent;
   };
   struct Entry {
-    Ref<Graphic> graphic;
+    Graphic* graphic;  // valid while graphicsVersion is unchanged
     Rect rect;
     int clip;
     int depth;
@@ -72,6 +73,7 @@ class GraphicRaycaster : public Behaviour {
   bool overlay_ = true;
   int cached_frame_ = -1;
   int cached_screen_ = -1;
+  int cached_graphics_ = -1;
 };
 
 }  // namespace engine

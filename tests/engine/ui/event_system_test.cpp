@@ -345,3 +345,23 @@ TEST_F(EventSystemTest, HandlersDestroyingObjectsAtAnyStepAreSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventSystemTest, SecondFingerOfAFrameNeverHitsWhatTheFirstDestroyed) {
+  auto* a = Target("A", nullptr, {100, 100}, {50, 50});
+  Target("B", nullptr, {300, 100}, {50, 50});
+  struct DestroyB : engine::Behaviour, engine::IPointerDownHandler {
+    void OnPointerDown(engine::PointerEventData&) override {
+      engine::Object::DestroyImmediate(engine::GameObject::Find("B"));
+    }
+  };
+  a->gameObject()->AddComponent<DestroyB>();
+  Touch(0, {100, 100}, engine::TouchPhase::Began);
+  Touch(1, {300, 100}, engine::TouchPhase::Began);
+  Step();
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "B.down"), 0);
+  EXPECT_FALSE(events().IsPointerOverGameObject(1));
+}
+
+}  // namespace
