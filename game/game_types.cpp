@@ -5,7 +5,9 @@
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/ui_components.h"
 #include "game/foundation/foundation_types.h"
+#include "game/ui/ui_types.h"
 
 namespace game {
 
@@ -15,7 +17,9 @@ void RegisterAllTypes() {
   engine::RegisterPhysicsComponents();
   engine::RegisterNavigationComponents();
   engine::RegisterAnimationComponents();
+  engine::RegisterUIComponents();
   RegisterFoundationTypes();
+  RegisterUiTypes();
 }
 
 }  // namespace game
