@@ -85,7 +85,8 @@ void GraphicRaycaster::Walk(RectTransform* rt, const glm::mat4& parent, const Re
     auto* own = node.canvas->GetComponent<GraphicRaycaster>();
     if (own && own->isActiveAndEnabled()) return;
   }
-  rt->ValidateIn(parentRect);
+  // localPosition is the truth for placement here: rect transforms keep it in step when they
+  // are enabled, re-parented or resized, and a plain-transform write is a valid placement.
   glm::mat4 m;
   const glm::quat& q = rt->localRotation();
   const glm::vec3& sc = rt->localScale();

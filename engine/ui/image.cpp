@@ -67,7 +67,7 @@ void Image::Fields(FieldVisitor& v) {
   Graphic::Fields(v);
   v.Field("sprite", sprite_);
   v.Field("atlas", atlas_);
-  v.Field("type", type);
+  v.Field("imageType", type);
   v.Field("fillMethod", fillMethod);
   v.Field("fillAmount", fill_amount_);
   v.Field("fillOrigin", fillOrigin);

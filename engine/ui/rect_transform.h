@@ -101,7 +101,12 @@ class RectTransform : public Transform {
 
  protected:
   void OnHierarchyChanged() override;
-  void OnEnable() override { node_.active = true; }
+  // Objects copied or re-created without a parent change notice (Instantiate, a replaced
+  // transform) come in step here, before anything walks them.
+  void OnEnable() override {
+    node_.active = true;
+    Validate();
+  }
   void OnDisable() override { node_.active = false; }
 
  private:
@@ -115,6 +120,8 @@ class RectTransform : public Transform {
   void PrepareChildren(const Rect& own) const;
   void SyncChildren(const Rect& own) const;
 
+  // The raycast walk reads the node and the rectangle fields: kept together.
+  UiNode node_;
   glm::vec2 anchor_min_{0.5f};
   glm::vec2 anchor_max_{0.5f};
   glm::vec2 pivot_{0.5f};
@@ -125,7 +132,6 @@ class RectTransform : public Transform {
   mutable const Transform* synced_parent_ = nullptr;
   mutable bool synced_ = false;
   bool copied_ = false;
-  UiNode node_;
 };
 
 // Validates the RectTransforms from `t` up to the root (localPositions in step).
