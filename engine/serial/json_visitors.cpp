@@ -42,6 +42,10 @@ const nlohmann::json* JsonReader::Take(std::string_view name) {
     return &(*top.node)[top.next++];
   }
   if (!top.node->is_object()) return nullptr;
+  if (stack_.size() == 1 && reserved_ && reserved_->count(std::string(name))) {
+    Error(name, "this field name is reserved for the document; rename the field");
+    return nullptr;
+  }
   auto it = top.node->find(name);
   if (it == top.node->end()) return nullptr;
   if (stack_.size() == 1) seen_.insert(std::string(name));

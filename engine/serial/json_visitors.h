@@ -36,6 +36,9 @@ class JsonReader final : public FieldVisitor {
  public:
   // `where` names the entry being read in error messages ("Screens/X.json: Root/Panel, Text").
   JsonReader(const nlohmann::json& object, std::string where, const RefResolver* resolver);
+  // Keys of the top object that belong to the document, not to the fields ("type", "id"): a
+  // field of that name is a programming error, reported instead of misreading the document.
+  void SetReservedKeys(const std::unordered_set<std::string>* reserved) { reserved_ = reserved; }
 
   void Field(std::string_view name, bool& v) override;
   void Field(std::string_view name, int& v) override;
@@ -73,6 +76,7 @@ class JsonReader final : public FieldVisitor {
   std::unordered_set<std::string> seen_;
   std::string where_;
   const RefResolver* resolver_;
+  const std::unordered_set<std::string>* reserved_ = nullptr;
   std::vector<std::string> errors_;
 };
 

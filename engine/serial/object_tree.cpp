@@ -93,6 +93,7 @@ class TreeBuilder {
       };
     for (const Pending& p : pending_) {
       JsonReader reader(*p.node, p.where, &resolver);
+      reader.SetReservedKeys(&kComponentKeys);
       p.component->Fields(reader);
       for (const auto& e : reader.errors()) errors_.push_back(e);
       for (const auto& key : reader.UnknownKeys(kComponentKeys))

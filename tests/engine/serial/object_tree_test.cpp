@@ -24,6 +24,16 @@ struct Label : engine::MonoBehaviour {
   }
 };
 
+// Names one of its fields like a document key.
+struct Clash : engine::MonoBehaviour {
+  static constexpr std::string_view kTypeName = "Clash";
+  int id = 0;
+  void Fields(engine::FieldVisitor& v) override {
+    MonoBehaviour::Fields(v);
+    v.Field("id", id);
+  }
+};
+
 struct Panel : engine::MonoBehaviour {
   static constexpr std::string_view kTypeName = "Panel";
   engine::Ref<Label> label;
@@ -46,6 +56,7 @@ class ObjectTreeTest : public ::testing::Test {
   void SetUp() override {
     engine::ComponentRegistry::Instance().Register<Label>();
     engine::ComponentRegistry::Instance().Register<Panel>();
+    engine::ComponentRegistry::Instance().Register<Clash>();
     dir_ = testing_support::TestDir("assets");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "Screens");
@@ -135,6 +146,7 @@ TEST_F(ObjectTreeTest, BrokenDocumentsNameTheFaultAndBuildNothing) {
       {R"({"name": "A", "components": [{}]})", "needs a \"type\""},
       {R"({"name": "A", "colour": 1})", "unknown entry 'colour'"},
       {R"({"name": "A", )", "not valid JSON"},
+      {R"({"name": "A", "components": [{"type": "Clash", "id": 4}]})", "field name is reserved"},
   };
   int i = 0;
   for (const auto& c : cases) {
