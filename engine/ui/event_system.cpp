@@ -139,7 +139,10 @@ void EventSystem::Process() {
     data.scrollDelta = glm::vec2(0.0f);
     data.button = InputButton::Left;
     Raycast(data, false);
-    ProcessPress(data, pressed, released, true);
+    // A cancelled touch (the system took it) ends its press and drag without a click or drop.
+    bool cancelled = touch.phase == TouchPhase::Canceled;
+    if (cancelled && !pressed) data.eligibleForClick = false;
+    ProcessPress(data, pressed && !cancelled, released, true, cancelled);
     if (!released) {
       ProcessMove(data);
       ProcessDrag(data);
@@ -208,7 +211,8 @@ void EventSystem::DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEven
   if (handler != selected_.Get()) SetSelectedGameObject(nullptr, &data);
 }
 
-void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool touch) {
+void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool released, bool touch,
+                               bool cancelled) {
   // Handlers may destroy anything, the hit object included: read it through its handle.
   const Ref<GameObject> over = data.pointerCurrentRaycast.gameObject;
   if (pressed) {
@@ -251,7 +255,7 @@ void EventSystem::ProcessPress(PointerEventData& data, bool pressed, bool releas
     if (data.pointerPress && data.pointerPress.Get() == clickHandler && data.eligibleForClick)
       ExecuteEvents::Execute<IPointerClickHandler>(
           data.pointerPress.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
-    if (data.pointerDrag && data.dragging)
+    if (data.pointerDrag && data.dragging && !cancelled)
       ExecuteEvents::ExecuteHierarchy<IDropHandler>(over.Get(),
                                                     [&](IDropHandler& h) { h.OnDrop(data); });
     data.eligibleForClick = false;

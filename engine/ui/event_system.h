@@ -15,6 +15,7 @@
 //   release:  pointer-up, click (when released over the press object's click handler), drop
 //             (on the hit's nearest drop handler, while dragging), end-drag. A released finger
 //             then exits everything it hovered.
+// A cancelled touch releases like an ended one but neither clicks nor drops.
 // Handlers may deactivate or destroy anything: targets are held by handle. The PointerEventData
 // of a pointer is one object updated in place (handlers may keep its address while the pointer
 // is down, to re-read its position later); a finger's data goes when the finger is released.
@@ -64,7 +65,8 @@ class EventSystem final : public EngineService {
   };
   void Process();
   void Raycast(PointerEventData& data, bool fresh);
-  void ProcessPress(PointerEventData& data, bool pressed, bool released, bool touch);
+  void ProcessPress(PointerEventData& data, bool pressed, bool released, bool touch,
+                    bool cancelled = false);
   void ProcessMove(PointerEventData& data);
   void ProcessDrag(PointerEventData& data);
   void HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnter);

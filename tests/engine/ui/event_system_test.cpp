@@ -35,6 +35,25 @@ TEST_F(EventSystemTest, QuickSecondTapCountsAsADoubleClick) {
   EXPECT_EQ(counter->counts, (std::vector<int>{1, 2, 1}));
 }
 
+TEST_F(EventSystemTest, CancelledTouchEndsPressAndDragWithoutClickOrDrop) {
+  Target("A", nullptr, {100, 100}, {80, 80});
+  Touch(0, {100, 100}, TouchPhase::Began);
+  Step();
+  Touch(0, {100, 100}, TouchPhase::Canceled);
+  Step();
+  EXPECT_EQ(log_, (Log{"A.enter", "A.down", "A.initdrag", "A.up", "A.exit"}));
+  log_.clear();
+  Target("Slot", nullptr, {400, 100}, {80, 80});
+  Touch(0, {100, 100}, TouchPhase::Began);
+  Step();
+  Touch(0, {400, 100}, TouchPhase::Moved);
+  Step();
+  Touch(0, {400, 100}, TouchPhase::Canceled);
+  Step();
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "Slot.drop"), 0);
+  EXPECT_EQ(std::count(log_.begin(), log_.end(), "A.enddrag"), 1);
+}
+
 TEST_F(EventSystemTest, ReleaseOutsideThePressedObjectDoesNotClick) {
   Target("A", nullptr, {100, 100}, {50, 50});
   Touch(0, {100, 100}, TouchPhase::Began);
