@@ -147,6 +147,12 @@ void Canvas::Fields(FieldVisitor& v) {
   v.Field("planeDistance", planeDistance);
   v.Field("referencePixelsPerUnit", referencePixelsPerUnit);
   v.Field("worldCamera", camera_object_);
+  if (v.IsLoading() && !(scale_factor_ > 0.0f && std::isfinite(scale_factor_))) {
+    Debug::LogError("Canvas '" + (gameObject() ? gameObject()->name() : std::string("?")) +
+                        "': scaleFactor must be a positive number; 1 is used",
+                    this);
+    scale_factor_ = 1.0f;
+  }
 }
 
 float CanvasScaler::ComputeScaleFactor(glm::vec2 screen) const {

@@ -267,6 +267,7 @@ void Text::Fields(FieldVisitor& v) {
   v.Field("resizeTextMaxSize", resizeTextMaxSize);
   v.Field("horizontalOverflow", horizontalOverflow);
   v.Field("verticalOverflow", verticalOverflow);
+  if (v.IsLoading()) font_size_ = std::max(0, font_size_);
 }
 
 }  // namespace engine
