@@ -2,6 +2,7 @@
 
 #include "engine/core/component_registry.h"
 #include "game/data/config.h"
+#include "game/data/i18n_components.h"
 #include "game/data/locale_manager.h"
 
 namespace game {
@@ -10,6 +11,12 @@ void RegisterDataTypes() {
   auto& r = engine::ComponentRegistry::Instance();
   r.Register<Config>("Config");
   r.Register<LocaleManager>("LocaleManager");
+  r.Register<I18nUILocaleText>("I18nUILocaleText");
+  r.Register<I18nUILocaleAnimatedText>("I18nUILocaleAnimatedText");
+  r.Register<I18nUILocaleRichText>("I18nUILocaleRichText");
+  r.Register<I18nUICustomAnimatedText>("I18nUICustomAnimatedText");
+  r.Register<I18nLocaleSceneObject>("I18nLocaleSceneObject");
+  r.Register<LocaleSwitchUI>("LocaleSwitchUI");
 }
 
 }  // namespace game
