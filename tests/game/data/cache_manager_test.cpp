@@ -17,7 +17,7 @@ struct Item : game::ICacheable {
 
 class CacheManagerTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ = testing_support::TestDir("cache");
+  std::filesystem::path dir_ = data_test::FreshDir("cache");
   game::CacheManager cache_{dir_.string()};
   data_test::Console console_;
 };

@@ -59,9 +59,17 @@ class Console {
   engine::EventToken token_ = 0;
 };
 
+// The test's own folder, emptied (a repeated run starts from nothing too).
+inline std::filesystem::path FreshDir(const std::string& leaf = {}) {
+  auto dir = testing_support::TestDir(leaf);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 class DataFixture : public ::testing::Test {
  protected:
-  std::filesystem::path root_ = testing_support::TestDir();
+  std::filesystem::path root_ = FreshDir();
   std::filesystem::path assets_ = root_ / "assets";
   std::filesystem::path persistent_ = root_ / "persistent";
   engine::Engine engine_{[this] {
