@@ -85,6 +85,7 @@ GameObject* AssetDatabase::LoadTemplate(std::string_view path) {
     return nullptr;
   }
   templates_[key] = load.root;
+  template_files_[key] = *file;
   return load.root;
 }
 
@@ -98,6 +99,23 @@ void AssetDatabase::UnloadTemplates() {
   for (auto& [key, ref] : templates_)
     if (ref) engine_.world().DestroyImmediate(ref.Get());
   templates_.clear();
+  template_files_.clear();
+  failed_.clear();
+}
+
+void AssetDatabase::UnloadTemplatesUnder(const std::string& folder) {
+  const std::string prefix = (fs::path(folder) / "").string();
+  for (auto it = template_files_.begin(); it != template_files_.end();) {
+    if (!it->second.starts_with(prefix)) {
+      ++it;
+      continue;
+    }
+    if (auto t = templates_.find(it->first); t != templates_.end()) {
+      if (t->second) engine_.world().DestroyImmediate(t->second.Get());
+      templates_.erase(t);
+    }
+    it = template_files_.erase(it);
+  }
   failed_.clear();
 }
 

@@ -26,6 +26,9 @@ class AssetDatabase : public EngineService {
   void RemoveRoot(const std::string& folder);
   // Forgets cached templates (they are destroyed); the next Load reads the file again.
   void UnloadTemplates();
+  // Forgets (destroys) the cached templates read from files under `folder`: an unloaded bundle
+  // takes its objects with it.
+  void UnloadTemplatesUnder(const std::string& folder);
   std::optional<std::string> FindFile(std::string_view path,
                                       std::initializer_list<std::string_view> extensions) const;
 
@@ -34,6 +37,7 @@ class AssetDatabase : public EngineService {
   std::vector<std::string> roots_;
   std::unordered_map<std::string, Ref<GameObject>> templates_;
   std::unordered_map<std::string, bool> failed_;
+  std::unordered_map<std::string, std::string> template_files_;
 };
 
 class Resources {
