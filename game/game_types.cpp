@@ -7,6 +7,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/foundation/foundation_types.h"
+#include "game/screens/overlays/overlay_types.h"
 #include "game/ui/ui_types.h"
 
 namespace game {
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
   engine::RegisterAnimationComponents();
   engine::RegisterUIComponents();
   RegisterFoundationTypes();
+  RegisterOverlayTypes();
   RegisterUiTypes();
 }
 

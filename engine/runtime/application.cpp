@@ -64,5 +64,17 @@ const std::vector<std::string>& Application::openedUrls() {
 void Application::Quit() {
   Engine::Require().Quit();
 }
+const std::string& Application::systemCopyBuffer() {
+  return A().systemCopyBuffer;
+}
+void Application::SetSystemCopyBuffer(std::string text) {
+  A().systemCopyBuffer = std::move(text);
+}
+bool Application::isDebugBuild() {
+  return A().isDebugBuild;
+}
+void Application::SetDebugBuild(bool debugBuild) {
+  A().isDebugBuild = debugBuild;
+}
 
 }  // namespace engine

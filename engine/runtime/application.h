@@ -1,6 +1,7 @@
 #pragma once
 // Application facts and requests: folders, platform, version, quitting, URLs opened (recorded),
-// internet reachability (a setting the tests and the platform layer change), frame rate.
+// internet reachability (a setting the tests and the platform layer change), frame rate, the
+// clipboard and whether this is a development build.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ enum class NetworkReachability {
   ReachableViaCarrierDataNetwork,
   ReachableViaLocalAreaNetwork
 };
+
+#ifdef NDEBUG
+inline constexpr bool kDevelopmentBuildDefault = false;
+#else
+inline constexpr bool kDevelopmentBuildDefault = true;
+#endif
 
 struct ApplicationState {
   std::string persistentDataPath;
@@ -31,6 +38,11 @@ struct ApplicationState {
   bool isPaused = false;
   bool isQuitting = false;
   std::vector<std::string> openedUrls;
+  // Headless stand-in for the system clipboard (a window layer may mirror it).
+  std::string systemCopyBuffer;
+  // A development build: debug-only objects and diagnostics stay. Off in optimised builds
+  // unless the platform layer or a test says otherwise.
+  bool isDebugBuild = kDevelopmentBuildDefault;
 
   bool quitRequested() const { return isQuitting; }
 };
@@ -54,6 +66,11 @@ class Application {
   static void OpenURL(const std::string& url);
   static const std::vector<std::string>& openedUrls();
   static void Quit();
+  // The system clipboard's text.
+  static const std::string& systemCopyBuffer();
+  static void SetSystemCopyBuffer(std::string text);
+  static bool isDebugBuild();
+  static void SetDebugBuild(bool debugBuild);
 };
 
 }  // namespace engine

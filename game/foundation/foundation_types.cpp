@@ -1,8 +1,11 @@
 #include "game/foundation/foundation_types.h"
 
 #include "engine/core/component_registry.h"
+#include "game/foundation/debug_objects.h"
 #include "game/foundation/game_debug.h"
+#include "game/foundation/internet_checker.h"
 #include "game/foundation/loader_manager.h"
+#include "game/foundation/log_visualizer.h"
 #include "game/foundation/runtime_helpers.h"
 #include "game/foundation/scene_loader.h"
 
@@ -19,6 +22,10 @@ void RegisterFoundationTypes() {
   r.Register<AutoDestroy>("AutoDestroy");
   r.Register<DestroyOnCreation>("DestroyOnCreation");
   r.Register<SceneLoader>("SceneLoader");
+  r.Register<InternetChecker>("InternetChecker");
+  r.Register<LogVisualizer>("LogVisualizer");
+  r.Register<DebugObject>("DebugObject");
+  r.Register<iOSLogInitializer>("iOSLogInitializer");
 }
 
 }  // namespace game
