@@ -4,6 +4,7 @@
 #include "game/data/config.h"
 #include "game/data/i18n_components.h"
 #include "game/data/locale_manager.h"
+#include "game/data/rest_api.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterDataTypes() {
   auto& r = engine::ComponentRegistry::Instance();
   r.Register<Config>("Config");
   r.Register<LocaleManager>("LocaleManager");
+  r.Register<RestAPI>("RestAPI");
   r.Register<I18nUILocaleText>("I18nUILocaleText");
   r.Register<I18nUILocaleAnimatedText>("I18nUILocaleAnimatedText");
   r.Register<I18nUILocaleRichText>("I18nUILocaleRichText");

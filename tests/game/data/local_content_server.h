@@ -2,6 +2,7 @@
 // A cpp-httplib server on 127.0.0.1 and a port chosen at run time, serving files from a map:
 //   GET <path>        the body stored under that path, else 404
 //   GET /hold         answers only after Release() (or after 10 s, or at shutdown)
+//   any /echo         "<method>|<Accept>|<Accept count>|<Content-Type>|<X-Extra>|<body>"
 // The last request target (path and query as sent) is kept for address checks.
 #include <httplib.h>
 
@@ -29,6 +30,17 @@ class LocalContentServer {
       cv_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
       res.set_content("released", "text/plain");
     });
+    auto echo = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(req.method + "|" + req.get_header_value("Accept") + "|" +
+                          std::to_string(req.get_header_value_count("Accept")) + "|" +
+                          req.get_header_value("Content-Type") + "|" +
+                          req.get_header_value("X-Extra") + "|" + req.body,
+                      "text/plain");
+    };
+    server_.Get("/echo", echo);
+    server_.Post("/echo", echo);
+    server_.Put("/echo", echo);
+    server_.Delete("/echo", echo);
     server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(mutex_);
       lastTarget_ = req.target;
