@@ -2,6 +2,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/tween/shortcuts.h"
+#include "game/data/i18n_string.h"
+#include "game/data/locale_manager.h"
 #include "game/foundation/resource_names.h"
 
 namespace game {
@@ -31,12 +33,19 @@ std::string_view ErrorHandlerObject::TextId(ErrorHandlerResult::ERROR error) {
   }
 }
 
+std::string ErrorHandlerObject::LocalisedText(std::string_view textId) const {
+  if (textSource) return textSource(textId);
+  if (LocaleManager* locale = LocaleManager::GetInstance(); locale && locale->ContainsText(textId))
+    if (auto text = locale->GetText(textId)) return text->ToString();
+  return std::string(textId);
+}
+
 void ErrorHandlerObject::Activate(ErrorHandlerResult::ERROR error) {
   if (!EnsureObject()) return;
   if (text_) text_->SetText("");
   SetShown(true);
   std::string_view id = TextId(error);
-  if (text_ && !id.empty()) text_->SetText(textSource ? textSource(id) : std::string(id));
+  if (text_ && !id.empty()) text_->SetText(LocalisedText(id));
   engine::Sequence sequence = engine::Tweens::CreateSequence();
   if (background_image_)
     sequence.Append(engine::DOFade(background_image_.Get(), BackgroundAlpha, BackgroundFadeIn));

@@ -21,10 +21,11 @@ class ErrorHandlerObject : public SystemOverlay {
   static constexpr float ReadTime = 1.2f;
   static constexpr float FadeOut = 1.0f;
 
-  // Where the toast's texts come from: a localised text by text id. Until the game installs
-  // its localisation here, the text id itself is shown.
+  // Where the toast's texts come from when set (tools, tests); otherwise the localisation
+  // service, and the text id itself while the service has no such text.
   using TextSource = std::function<std::string(std::string_view textId)>;
   TextSource textSource;
+  std::string LocalisedText(std::string_view textId) const;
 
   // Use Instance(): one per running engine.
   ErrorHandlerObject();
