@@ -49,7 +49,13 @@ void UIManager::LoadConfigVars(LoadStage& stage) {
       LogWarning(
           "The configuration gives no usable \"ui_anim_time\": every window changes without "
           "animation");
-    is_debug_ = engine::Application::isDebugBuild() ? config->Var("debug").ToBool() : false;
+    // Development builds follow the configuration's "debug" var; release builds are never in debug.
+#ifdef NDEBUG
+    constexpr bool kDevelopmentBuild = false;
+#else
+    constexpr bool kDevelopmentBuild = true;
+#endif
+    is_debug_ = kDevelopmentBuild && config->Var("debug").ToBool();
   }
   stage.Complete();
 }
