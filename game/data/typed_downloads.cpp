@@ -127,6 +127,23 @@ void AudioDownload::Dispose() {
   Download::Dispose();
 }
 
+void AssetBundleDownload::BuildRequest() {
+  request_ = downloadType_ == Type::Cached ? engine::WebRequest::GetAssetBundle(Url(), version_)
+                                           : engine::WebRequest::Get(Url());
+}
+
+void AssetBundleDownload::DownloadCompleted() {
+  assetBundle_ = Bytes();
+  Download::DownloadCompleted();
+  if (!OnAssetBundleCompleted.Empty()) OnAssetBundleCompleted.Raise(this, assetBundle_);
+}
+
+void AssetBundleDownload::Dispose() {
+  OnAssetBundleCompleted.Clear();
+  assetBundle_.clear();
+  Download::Dispose();
+}
+
 void MovieDownload::Start(bool) {
   engine::Debug::LogError("Movie playback is not supported on this platform");
 }

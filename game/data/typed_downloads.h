@@ -101,6 +101,39 @@ class AudioDownload : public Download {
   bool stream_, compressed_, threeD_;
 };
 
+// An asset bundle's archive, plain or through the engine's versioned bundle cache. The result is
+// the archive's bytes as received; the asset layer unpacks them.
+class AssetBundleDownload : public Download {
+ public:
+  enum class Type { Normal = 0, Cached = 1 };
+  enum class ThreadPriority { Low = 0, BelowNormal = 1, Normal = 2, High = 4 };
+
+  AssetBundleDownload(std::string uri, Type downloadType = Type::Normal, std::uint32_t version = 0,
+                      ThreadPriority threadPriority = ThreadPriority::Normal,
+                      PriorityType priority = PriorityType::Normal)
+      : Download(std::move(uri), priority),
+        downloadType_(downloadType),
+        version_(version),
+        threadPriority_(threadPriority) {}
+  Type DownloadType() const { return downloadType_; }
+  std::uint32_t Version() const { return version_; }
+  // Kept and reported; requests run on the web worker whatever it says.
+  ThreadPriority GetThreadPriority() const { return threadPriority_; }
+  const std::string& AssetBundle() const { return assetBundle_; }
+  engine::Event<AssetBundleDownload*, const std::string&> OnAssetBundleCompleted;
+  void Dispose() override;
+
+ protected:
+  void BuildRequest() override;
+  void DownloadCompleted() override;
+
+ private:
+  Type downloadType_;
+  std::uint32_t version_;
+  ThreadPriority threadPriority_;
+  std::string assetBundle_;
+};
+
 class MovieDownload : public Download {
  public:
   explicit MovieDownload(std::string uri, bool stream = false,

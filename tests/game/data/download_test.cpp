@@ -192,7 +192,7 @@ TEST_F(DownloadTest, HttpRequestsStartAtOnceAndCarryTheirFields) {
   EXPECT_EQ(DownloadManager::Instance().MainQueue()->DownloadCount(), 0);
 }
 
-TEST_F(DownloadTest, XmlAudioAndMovieDownloads) {
+TEST_F(DownloadTest, XmlBundleAudioAndMovieDownloads) {
   auto xml = std::make_shared<game::XmlDownload>(server_.Url("/doc.xml"));
   int xmlDone = 0;
   xml->OnXmlCompleted.Add([&](game::XmlDownload*, const pugi::xml_document& doc) {
@@ -204,6 +204,15 @@ TEST_F(DownloadTest, XmlAudioAndMovieDownloads) {
   broken->OnError.Add([&](Download*, const std::string& e) { brokenError = e; });
   broken->Start();
   ASSERT_TRUE(Until([&] { return xmlDone == 1 && !brokenError.empty(); }));
+
+  auto bundle = std::make_shared<game::AssetBundleDownload>(
+      server_.Url("/b"), game::AssetBundleDownload::Type::Cached, 3);
+  std::string archive;
+  bundle->OnAssetBundleCompleted.Add(
+      [&](game::AssetBundleDownload*, const std::string& bytes) { archive = bytes; });
+  bundle->Start();
+  ASSERT_TRUE(Until([&] { return !archive.empty(); }));
+  EXPECT_EQ(archive, "body/b");
 
   auto audio = std::make_shared<game::AudioDownload>(server_.Url("/song.MP3"), true);
   audio->Start(true);
