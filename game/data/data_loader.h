@@ -27,6 +27,7 @@
 #include "engine/core/file_io.h"
 #include "engine/routine/routine.h"
 #include "game/data/xml_serializer.h"
+#include "game/foundation/inspector_attributes.h"
 #include "game/foundation/loader.h"
 
 namespace game {
@@ -117,6 +118,9 @@ class DataLoader : public DataLoaderBase {
   static T* GetInstance(const engine::GameObject* context) {
     return Loader::GetInstance<T>(context);
   }
+  static T* GetInstance(const engine::Transform* context) {
+    return Loader::GetInstance<T>(context);
+  }
 
   bool createIfNotExists = false;
   bool Existed() const { return existed_; }
@@ -160,6 +164,7 @@ class DataLoader : public DataLoaderBase {
 
   void Fields(engine::FieldVisitor& v) override {
     DataLoaderBase::Fields(v);
+    v.Annotate(HeaderAttribute("Data"));
     v.Field("createIfNotExists", createIfNotExists);
   }
 

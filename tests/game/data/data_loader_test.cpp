@@ -213,6 +213,7 @@ TEST_F(DataLoaderTest, GetInstanceCachesOnlyWhatItFinds) {
   EXPECT_EQ(DocLoader::GetInstance(), second);
   auto* child = engine::GameObject::Create("child", second->transform());
   EXPECT_EQ(DocLoader::GetInstance(child), second);
+  EXPECT_EQ(DocLoader::GetInstance(child->transform()), second);
 }
 
 TEST_F(DataLoaderTest, StreamingAssetsAtAnAddressComeThroughADownload) {
