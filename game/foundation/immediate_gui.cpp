@@ -135,10 +135,9 @@ glm::vec2 ImmediateGui::BeginScrollView(glm::vec2 scrollPosition, const GUIStyle
     }
   }
   if (last) {
-    glm::vec2 range = glm::max(
-        last->content -
-            (last->view.size() - glm::vec2(style.padding.horizontal(), style.padding.vertical())),
-        glm::vec2(0.0f));
+    const glm::vec2 inner =
+        last->view.size() - glm::vec2(style.padding.horizontal(), style.padding.vertical());
+    const glm::vec2 range = glm::max(last->content - inner, glm::vec2(0.0f));
     scrollPosition = glm::clamp(scrollPosition, glm::vec2(0.0f), range);
   } else {
     scrollPosition = glm::max(scrollPosition, glm::vec2(0.0f));
