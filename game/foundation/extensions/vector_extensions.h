@@ -3,6 +3,16 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/event_data.h"
+#include "engine/ui/graphic_raycaster.h"
+
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class VectorExtensions {
@@ -32,6 +42,34 @@ class VectorExtensions {
   static glm::vec2 Resize(glm::vec2 source, glm::vec2 target, bool keepAspectRatio) {
     return Resize(source, target.x, target.y, keepAspectRatio);
   }
+
+  // The camera's conversions between world, screen (pixels) and viewport (0..1) points.
+  static glm::vec3 WorldToScreenPoint(const glm::vec3& p, const engine::Camera& camera);
+  static glm::vec3 WorldToViewportPoint(const glm::vec3& p, const engine::Camera& camera);
+  static glm::vec3 ViewportToScreenPoint(const glm::vec3& p, const engine::Camera& camera);
+  static glm::vec3 ViewportToWorldPoint(const glm::vec3& p, const engine::Camera& camera);
+  static glm::vec3 ScreenToWorldPoint(const glm::vec3& p, const engine::Camera& camera);
+  static glm::vec3 ScreenToViewportPoint(const glm::vec3& p, const engine::Camera& camera);
+
+  // The UI elements the raycaster finds under a screen point; true when there is one.
+  static bool Raycast(glm::vec2 screenPoint, engine::GraphicRaycaster* raycaster,
+                      std::vector<engine::RaycastResult>& hits);
+  // The same with the first raycaster of kind T on the context object or its ancestors; false
+  // (and an error) when there is none.
+  template <class T>
+  static bool Raycast(glm::vec2 screenPoint, const engine::GameObject* context,
+                      std::vector<engine::RaycastResult>& hits) {
+    hits.clear();
+    T* raycaster = context ? context->GetComponentInParent<T>() : nullptr;
+    if (!raycaster) {
+      MissingRaycaster();
+      return false;
+    }
+    return Raycast(screenPoint, raycaster, hits);
+  }
+
+ private:
+  static void MissingRaycaster();
 };
 
 }  // namespace game
