@@ -6,8 +6,11 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "game/battle/content/content_types.h"
+#include "game/battle/match/match_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/screens/overlays/overlay_types.h"
+#include "game/services/service_types.h"
 #include "game/ui/ui_types.h"
 
 namespace game {
@@ -21,7 +24,10 @@ void RegisterAllTypes() {
   engine::RegisterUIComponents();
   RegisterFoundationTypes();
   RegisterOverlayTypes();
+  RegisterServiceTypes();
   RegisterUiTypes();
+  RegisterContentTypes();
+  RegisterMatchTypes();
 }
 
 }  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the content catalogue's scene components.
+void RegisterContentTypes();
+
+}  // namespace game
