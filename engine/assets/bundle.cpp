@@ -25,7 +25,8 @@ std::vector<std::string> AssetBundle::GetAllScenePaths() const {
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
   std::vector<std::string> out;
   for (const auto& e : manifest_.entries)
-    if (!e.path.starts_with("scenes/") && e.path.ends_with(".json"))
+    if (!e.path.starts_with("scenes/") && !e.path.starts_with("materials/") &&
+        e.path.ends_with(".json"))
       out.push_back(e.path.substr(0, e.path.size() - 5));
   return out;
 }

@@ -42,7 +42,8 @@ class AssetBundle {
   bool isStreamedSceneAssetBundle() const { return manifest_.isScene(); }
   // "scenes/<name>.json" entries.
   std::vector<std::string> GetAllScenePaths() const;
-  // Template names (entry paths of ".json" files outside "scenes/", without the extension).
+  // Template names: entry paths of ".json" files outside "scenes/" and "materials/", without
+  // the extension, in manifest order.
   std::vector<std::string> GetAllAssetNames() const;
   std::shared_ptr<AssetBundleRequest> LoadAllAssetsAsync();
 
