@@ -69,7 +69,9 @@ Scene* SceneManager::Load(std::string_view name, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single || !world.activeScene() ||
       world.activeScene()->rootCount() == 0)
     world.SetActiveScene(scene);
-  for (GameObject* r : roots) world.AdoptAsRoot(r, scene);
+  for (GameObject* r : roots) world.AdoptAsRoot(r, scene, false);
+  for (GameObject* r : roots)
+    if (Ref<GameObject>(r)) world.ActivateRoot(r);
   sceneLoaded.Raise(scene, mode);
   return scene;
 }

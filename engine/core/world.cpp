@@ -370,7 +370,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
   MoveToScene(object, persistent_scene_);
 }
 
-void World::AdoptAsRoot(GameObject* root, Scene* scene) {
+void World::AdoptAsRoot(GameObject* root, Scene* scene, bool activate) {
   if (!root || !root->asset_ || root->transform_->parent_) return;
   struct Unasset {
     static void Run(GameObject* go) {
@@ -380,7 +380,7 @@ void World::AdoptAsRoot(GameObject* root, Scene* scene) {
   };
   Unasset::Run(root);
   AddRoot(root, scene ? scene : active_scene_);
-  ParentChanged(root, false);
+  if (activate) ParentChanged(root, false);
 }
 
 void World::MoveToScene(GameObject* root, Scene* scene) {

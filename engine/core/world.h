@@ -96,8 +96,11 @@ class World {
   void UnloadScene(Scene* scene);
   // Keeps a root object across scene loads and unloads.
   void DontDestroyOnLoad(GameObject* object);
-  // Turns a template tree built for a scene into live objects of that scene and activates it.
-  void AdoptAsRoot(GameObject* assetRoot, Scene* scene);
+  // Turns a template tree built for a scene into live objects of that scene and, unless told
+  // otherwise, activates it. A scene adopts all its roots first and then activates them, so that
+  // every object of the scene can be found from the first Awake on.
+  void AdoptAsRoot(GameObject* assetRoot, Scene* scene, bool activate = true);
+  void ActivateRoot(GameObject* root) { ParentChanged(root, false); }
   void MoveToScene(GameObject* root, Scene* scene);
 
   // --- Searches (loaded scenes, depth-first, roots in order) ---

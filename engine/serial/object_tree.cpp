@@ -19,6 +19,7 @@ struct Pending {
   Component* component;
   const nlohmann::json* node;
   std::string where;
+  std::string objectPath;  // of the component's object, relative to the document's root
 };
 
 class TreeBuilder {
@@ -83,7 +84,13 @@ class TreeBuilder {
       auto it = ids_.find(id);
       return it == ids_.end() ? nullptr : it->second;
     };
-    resolver.byPath = [this](const std::string& p, RefTypeCheck check) -> Object* {
+    // Paths name objects below the component's own object first, then from the document's root.
+    const std::string* base = nullptr;
+    resolver.byPath = [this, &base](const std::string& p, RefTypeCheck check) -> Object* {
+      if (base && !base->empty() && !p.empty()) {
+        auto own = paths_.find(*base + "/" + p);
+        if (own != paths_.end()) return CoerceRef(own->second, check);
+      }
       auto it = paths_.find(p);
       return it == paths_.end() ? nullptr : CoerceRef(it->second, check);
     };
@@ -92,6 +99,7 @@ class TreeBuilder {
         return CoerceRef(assets(a, check), check);
       };
     for (const Pending& p : pending_) {
+      base = &p.objectPath;
       JsonReader reader(*p.node, p.where, &resolver);
       reader.SetReservedKeys(&kComponentKeys);
       p.component->Fields(reader);
@@ -151,7 +159,8 @@ class TreeBuilder {
       return;
     }
     Id(node, c, here);
-    pending_.push_back({c, &node, fmt::format("{}: {}, component {}", source_, here, type)});
+    pending_.push_back({c, &node, fmt::format("{}: {}, component {}", source_, here, type),
+                        here.substr(root_name_len(here))});
   }
 
   World& world_;

@@ -6,6 +6,8 @@
 //                   {"type": "Image", "id": 2, "color": [1, 1, 1, 0.5]}],
 //    "children": [ ... ]}
 //
+// References by path ({"path": "Panel/Title"}) look below the component's own object first, then
+// from the document's root ("" is the root itself).
 // Component entries name a registered class in "type" and give its fields by name; an entry of
 // a Transform class configures (or replaces) the object's transform. Unknown types, unknown
 // fields and values of the wrong kind are errors naming the document, the object path and the
