@@ -1,11 +1,11 @@
 #include "game/foundation/log_visualizer.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
 #include "game/foundation/engine_log_manager.h"
+#include "game/foundation/extensions/texture_extensions.h"
 #include "game/foundation/inspector_attributes.h"
 
 namespace game {
@@ -54,10 +54,7 @@ void LogVisualizer::OnDisable() {
 }
 
 void LogVisualizer::Start() {
-  texture_ = engine::Texture2D::Create(TextureSize, TextureSize);
-  std::vector<engine::Color> pixels(TextureSize * TextureSize, backgroundColor);
-  texture_->SetPixels(pixels);
-  texture_->Apply();
+  texture_ = TextureUtility::CreateTexture(TextureSize, TextureSize, backgroundColor);
   box_style_ = GUIStyle{};
   box_style_.normal.background = texture_;
   text_style_ = GUIStyle{};
