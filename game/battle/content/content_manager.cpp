@@ -8,6 +8,7 @@
 #include "engine/core/field_visitor.h"
 #include "engine/net/web_request.h"
 #include "game/data/content_url_service.h"
+#include "game/services/backend_session.h"
 #include "game/services/title_manager.h"
 
 namespace game {
@@ -24,7 +25,12 @@ struct AddressAnswer {
 
 std::shared_ptr<AddressAnswer> AskAddress(const std::string& key, bool thruCdn) {
   auto answer = std::make_shared<AddressAnswer>();
-  ContentUrlService::Current().GetContentDownloadUrl(
+  // Addresses come from the backend connection unless something else (a test, a tool) set the
+  // source first.
+  ContentUrlService& addresses = ContentUrlService::Current();
+  if (!addresses.HasProvider() && BackendSession::Current().started())
+    addresses.UseBackend(BackendSession::Current().Client());
+  addresses.GetContentDownloadUrl(
       key, thruCdn,
       [answer](const std::string& url) {
         answer->url = url;
