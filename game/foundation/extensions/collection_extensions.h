@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/foundation/extensions/features.h"
+#include "game/services/features.h"
 
 namespace game {
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "engine/core/debug.h"
 #include "game/foundation/extensions/date_time_format.h"
 #include "platform/crypto/rsa_key_store.h"
 
@@ -114,8 +115,10 @@ constexpr glm::vec4 kWhiteColor(1.0f, 1.0f, 1.0f, 1.0f);
 std::string StringExtensions::VFormat(std::string_view text, fmt::format_args args) {
   try {
     return fmt::vformat(text, args);
-  } catch (const fmt::format_error&) {
+  } catch (const fmt::format_error& error) {
     // A broken format in content must not take the screen down: show the text as it is.
+    engine::Debug::LogWarning("[Text] cannot format \"" + std::string(text) +
+                              "\": " + error.what() + "; the text is shown unformatted.");
     return std::string(text);
   }
 }
