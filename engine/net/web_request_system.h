@@ -65,6 +65,7 @@ class WebRequestSystem : public EngineService {
 
   // Requests sent and not yet delivered.
   std::size_t pendingRequestCount() const { return in_flight_.size(); }
+  bool HasPendingWork() const override { return !in_flight_.empty(); }
 
  private:
   friend class WebRequest;

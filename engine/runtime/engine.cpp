@@ -137,6 +137,11 @@ void Engine::Run(int frames, bool realtime) {
       last = now;
     }
     Step(dt);
+    if (!realtime) {
+      bool pending = false;
+      ForServices([&](EngineService& s) { pending = pending || s.HasPendingWork(); });
+      if (pending) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   }
 }
 

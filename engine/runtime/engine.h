@@ -46,6 +46,9 @@ class EngineService {
   virtual void OnAfterLateUpdate() {}
   virtual void OnFrameEnd() {}
   virtual void OnShutdown() {}
+  // True while work outside the frame (a worker thread, a socket) is under way, so a headless
+  // run that steps as fast as it can gives that work a moment between frames.
+  virtual bool HasPendingWork() const { return false; }
 };
 
 struct EngineDef {
@@ -70,7 +73,8 @@ class Engine {
 
   // One frame of `dt` seconds of unscaled time.
   void Step(float dt);
-  // Frames at the fixed step, as fast as possible (headless) or paced to the wall clock.
+  // Frames at the fixed step, as fast as possible (headless: it only pauses briefly while a
+  // service waits on outside work) or paced to the wall clock.
   void Run(int frames, bool realtime = false);
   void RunFor(double seconds, bool realtime = false);
   bool quitRequested() const { return application_.quitRequested(); }
