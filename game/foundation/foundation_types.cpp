@@ -1,10 +1,14 @@
 #include "game/foundation/foundation_types.h"
 
 #include "engine/core/component_registry.h"
+#include "game/foundation/animation/graphic_animation.h"
 #include "game/foundation/debug_objects.h"
 #include "game/foundation/game_debug.h"
 #include "game/foundation/internet_checker.h"
 #include "game/foundation/loader_manager.h"
+#include "game/foundation/motion/rotators.h"
+#include "game/foundation/pools/audio_clip_pool.h"
+#include "game/foundation/pools/pooleable_behaviour.h"
 #include "game/foundation/log_visualizer.h"
 #include "game/foundation/runtime_helpers.h"
 #include "game/foundation/scene_loader.h"
@@ -26,6 +30,14 @@ void RegisterFoundationTypes() {
   r.Register<LogVisualizer>("LogVisualizer");
   r.Register<DebugObject>("DebugObject");
   r.Register<iOSLogInitializer>("iOSLogInitializer");
+  r.Register<PooleableBehaviour>("PooleableBehaviour");
+  r.Register<PooleableDataBehaviour>("PooleableDataBehaviour");
+  r.Register<AudioClipPool>("AudioClipPool");
+  r.Register<Rotate>("Rotate");
+  r.Register<SimpleRotation>("SimpleRotation");
+  r.Register<StepRotate>("StepRotate");
+  r.Register<SpriteAnimation>("SpriteAnimation");
+  r.Register<TextureAnimation>("TextureAnimation");
 }
 
 }  // namespace game
