@@ -7,6 +7,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
 #include "game/battle/content/content_types.h"
+#include "game/battle/match/match_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/screens/overlays/overlay_types.h"
 #include "game/services/service_types.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   RegisterServiceTypes();
   RegisterUiTypes();
   RegisterContentTypes();
+  RegisterMatchTypes();
 }
 
 }  // namespace game

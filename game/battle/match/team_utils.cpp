@@ -1,0 +1,24 @@
+#include "game/battle/match/team_utils.h"
+
+namespace game {
+
+bool TeamUtils::Contains(Team a, Team b) {
+  return (static_cast<int>(a) & static_cast<int>(b)) == static_cast<int>(b);
+}
+
+Team TeamUtils::Enemies(Team team) {
+  return static_cast<Team>(~static_cast<int>(team));
+}
+
+Team TeamUtils::Opposite(Team team) {
+  switch (team) {
+    case Team::Blue:
+      return Team::Red;
+    case Team::Red:
+      return Team::Blue;
+    default:
+      return Enemies(team);
+  }
+}
+
+}  // namespace game

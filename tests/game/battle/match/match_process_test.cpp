@@ -1,0 +1,222 @@
+// Two game processes find each other through relayd, started here on a loopback port chosen
+// at run time. The device processes are this test program again, running the disabled test
+// below with the relay's port and key in their environment.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "tests/game/battle/match/match_test_support.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A child process whose standard output is read through a pipe.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    fd_ = fds[0];
+    fcntl(fd_, F_SETFL, O_NONBLOCK);
+  }
+  ~ChildProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Reads what is there, waiting up to `ms`; false once the pipe is closed.
+  bool Read(int ms) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return true;
+    char buffer[4096];
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
+    return n != 0;
+  }
+  // Reads until `done(output)` holds or the deadline passes.
+  template <class Pred>
+  bool ReadUntil(Pred done, Clock::time_point deadline) {
+    while (!done(output) && Clock::now() < deadline) {
+      if (!Read(50)) break;
+    }
+    return done(output);
+  }
+  // Waits for the exit (bounded); the exit status, or -1.
+  int Wait(Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        while (Read(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      Read(50);
+    }
+    return -1;
+  }
+  void Terminate() {
+    if (pid_ > 0 && !exited_) kill(pid_, SIGTERM);
+  }
+
+  std::string output;
+
+ private:
+  pid_t pid_ = -1;
+  int fd_ = -1;
+  bool exited_ = false;
+};
+
+std::string SelfPath() {
+  return fs::read_symlink("/proc/self/exe").string();
+}
+
+TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
+  const fs::path dir =
+      fs::path(::testing::TempDir()) / ("match_processes_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const fs::path keyFile = dir / "relay_token.key";
+  std::ofstream(keyFile) << "process-test-key\n";
+
+  ChildProcess relayd({MONSTER_RELAYD_PATH, "--bind", "127.0.0.1", "--port", "0",
+                       "--token-key-file", keyFile.string()},
+                      {});
+  ASSERT_TRUE(relayd.started());
+  const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+  std::smatch m;
+  ASSERT_TRUE(
+      relayd.ReadUntil([&](const std::string& out) { return std::regex_search(out, m, listening); },
+                       Clock::now() + std::chrono::seconds(10)))
+      << relayd.output;
+  const std::string port = m[1].str();
+
+  auto device = [&](const std::string& user) {
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{SelfPath(), "--gtest_also_run_disabled_tests",
+                                 "--gtest_filter=MatchProcesses.DISABLED_Device"},
+        std::vector<std::string>{"MONSTER_MATCH_PORT=" + port, "MONSTER_MATCH_USER=" + user,
+                                 "MONSTER_MATCH_KEY_FILE=" + keyFile.string(),
+                                 "MONSTER_MATCH_DIR=" + (dir / user).string()});
+  };
+  // Bob starts once Alice waits in her room, so that the two do not both create one.
+  auto alice = device("alice");
+  ASSERT_TRUE(alice->ReadUntil(
+      [](const std::string& out) { return out.find("WAITING") != std::string::npos; },
+      Clock::now() + std::chrono::seconds(20)))
+      << alice->output;
+  auto bob = device("bob");
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  const int aliceExit = alice->Wait(deadline);
+  const int bobExit = bob->Wait(deadline);
+  relayd.Terminate();
+  relayd.Wait(Clock::now() + std::chrono::seconds(5));
+
+  EXPECT_EQ(aliceExit, 0) << alice->output;
+  EXPECT_EQ(bobExit, 0) << bob->output;
+  EXPECT_NE(alice->output.find("MATCH local=alice:Blue other=bob:Red bot=0"), std::string::npos)
+      << alice->output;
+  EXPECT_NE(bob->output.find("MATCH local=bob:Blue other=alice:Red bot=0"), std::string::npos)
+      << bob->output;
+}
+
+// One game device, run as a process by the test above (disabled, so it runs only there).
+TEST(MatchProcesses, DISABLED_Device) {
+  const char* port = std::getenv("MONSTER_MATCH_PORT");
+  const char* user = std::getenv("MONSTER_MATCH_USER");
+  const char* keyFile = std::getenv("MONSTER_MATCH_KEY_FILE");
+  const char* dir = std::getenv("MONSTER_MATCH_DIR");
+  if (!port || !user || !keyFile || !dir) GTEST_SKIP() << "run by MatchProcesses tests only";
+  std::string key;
+  std::getline(std::ifstream(keyFile), key);
+
+  engine::EngineDef def;
+  def.persistentDataPath = dir;
+  def.assetsPath = std::string(dir) + "_assets";
+  engine::Engine engine(def);
+  auto* go = engine::GameObject::Create("Photon");
+  go->SetActive(false);
+  auto* manager = go->AddComponent<game::PhotonManager>();
+  auto services = std::make_unique<match_testing::FakeServices>();
+  services->playerId = user;
+  services->tokenKey = key;
+  services->client = &game::RelayEngineService::Client();
+  // Tokens are checked against the machine's clock here.
+  services->tokenExpires = std::time(nullptr) + 3600;
+  manager->SetServices(std::move(services));
+  manager->relayHost = "127.0.0.1";
+  manager->relayPort = std::atoi(port);
+  go->SetActive(true);
+  manager->Load();
+  ASSERT_TRUE(manager->IsLoaded());
+
+  bool ready = false;
+  const auto token = game::PhotonManager::OnOpponentReadyToLoad().Add(
+      [&](game::PhotonManager* sender) { ready = sender == manager; });
+  manager->SearchGame();
+  // The wire needs real time: frames are paced to the wall clock (bounded).
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
+  bool toldWaiting = false;
+  while (!ready && Clock::now() < deadline) {
+    engine.Step(1.0f / 60.0f);
+    if (!toldWaiting && manager->IsWaitingForOpponent()) {
+      toldWaiting = true;
+      std::printf("WAITING\n");
+      std::fflush(stdout);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  game::PhotonManager::OnOpponentReadyToLoad().Remove(token);
+  ASSERT_TRUE(ready);
+  auto describe = [](const game::GamePlayer* p) {
+    if (!p) return std::string("none");
+    return p->ID() + (p->Team() == game::Team::Blue ? ":Blue" : ":Red");
+  };
+  std::printf("MATCH local=%s other=%s bot=%d\n", describe(manager->LocalPlayer()).c_str(),
+              describe(manager->OtherPlayer()).c_str(), manager->isBot ? 1 : 0);
+  std::fflush(stdout);
+  // Stay a moment so that the opponent hears the room complete before we leave.
+  for (int i = 0; i < 30; ++i) {
+    engine.Step(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+  }
+  manager->GameFinished();
+  engine.Step(1.0f / 60.0f);
+}
+
+}  // namespace
