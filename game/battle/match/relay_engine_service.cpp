@@ -45,6 +45,10 @@ void RelayEngineService::OnFrameBegin() {
   client_->Service();
 }
 
+bool RelayEngineService::HasPendingWork() const {
+  return !client_->offlineMode() && client_->state() != relay::ClientState::Disconnected;
+}
+
 void RelayEngineService::OnShutdown() {
   if (client_->state() != relay::ClientState::Disconnected) {
     client_->Disconnect();

@@ -26,6 +26,9 @@ class RelayEngineService : public engine::EngineService {
   void UseClient(std::shared_ptr<relay::RelayClient> client);
 
   void OnFrameBegin() override;
+  // While a relay connection is up or being made, headless runs leave the wire some time
+  // between frames.
+  bool HasPendingWork() const override;
   // Says goodbye to the relay, so the room learns at once that this device left.
   void OnShutdown() override;
 

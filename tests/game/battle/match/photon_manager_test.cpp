@@ -60,6 +60,8 @@ TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
   EXPECT_EQ(log.Count("[Photon] Creating Game Room..."), 1);
   EXPECT_EQ(log.Count("[Photon] Waiting for opponent to start the game..."), 1);
   EXPECT_EQ(log.Count("[Photon] Game Found!"), 2);
+  EXPECT_TRUE(a.engine.Service<game::RelayEngineService>().HasPendingWork())
+      << "headless runs leave the connection time between frames";
 
   world.Run(12);  // well past the opponent wait: no computer match starts
   EXPECT_EQ(a.services->aiGames + b.services->aiGames, 0);
@@ -77,6 +79,7 @@ TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
     EXPECT_FALSE(d->manager->isOpponentDisconnected);
     EXPECT_EQ(d->client->state(), relay::ClientState::Disconnected);
     EXPECT_EQ(d->events.disconnected, 0) << "finishing is not a disconnect";
+    EXPECT_FALSE(d->engine.Service<game::RelayEngineService>().HasPendingWork());
   }
 }
 
