@@ -10,6 +10,7 @@
 #include "game/battle/match/match_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/screens/overlays/overlay_types.h"
+#include "game/services/meta_types.h"
 #include "game/services/service_types.h"
 #include "game/ui/ui_types.h"
 
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   RegisterFoundationTypes();
   RegisterOverlayTypes();
   RegisterServiceTypes();
+  RegisterMetaTypes();
   RegisterUiTypes();
   RegisterContentTypes();
   RegisterMatchTypes();

@@ -4,6 +4,7 @@
 // chosen at start so that content download addresses and the health probe work as against a
 // remote backendd. Calls take the in-process transport.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@ struct EmbeddedBackendDef {
   std::filesystem::path contentDir = "content/backend";  // seed files; downloads in "files/"
   bool serveHttp = true;                                 // loopback port for downloads
   std::string relayTokenKey;  // empty: the key file "relay_token.key" in dataDir
+  std::function<double()> clock;  // Unix seconds; empty: the system clock (tests pass their own)
 };
 
 EmbeddedBackendDef DefaultEmbeddedBackendDef();

@@ -291,6 +291,38 @@ json SelectTitan(CloudContext& c, const json& args) {
   return {{"titan", titanId}};
 }
 
+// A real-money crystal pack sold by the platform store. The receipt must name the same product
+// and transaction; each transaction id grants once, so a purchase the store reports again is
+// answered as already granted.
+json GrantStorePurchase(CloudContext& c, const json& args) {
+  const std::string productId = ArgText(args, "productId");
+  const std::string transactionId = ArgText(args, "transactionId");
+  const std::string receiptText = ArgText(args, "receipt");
+  const auto* item = c.seed.FindItem(productId);
+  if (item == nullptr || item->itemClass != "EnergyBundle") {
+    throw ScriptFailure("UnknownProduct", "no real-money pack " + productId);
+  }
+  const json receipt = json::parse(receiptText, nullptr, false);
+  if (transactionId.empty() || !receipt.is_object() ||
+      receipt.value("productId", std::string()) != productId ||
+      receipt.value("transactionId", std::string()) != transactionId) {
+    throw ScriptFailure("InvalidReceipt", "the receipt does not match the purchase");
+  }
+  auto& granted = c.player.Internal()["storeTransactions"];
+  if (!granted.is_object()) granted = json::object();
+  if (granted.contains(transactionId)) {
+    c.Log("Store transaction granted already");
+    return {{"granted", false}, {"crystals", c.player.Balance(kCrystals)}};
+  }
+  int crystals = 0;
+  if (auto it = item->bundledVirtualCurrencies.find(kCrystals);
+      it != item->bundledVirtualCurrencies.end())
+    crystals = static_cast<int>(it->second);
+  if (crystals > 0) c.player.Grant(kCrystals, crystals, "StorePurchase");
+  granted[transactionId] = productId;
+  return {{"granted", true}, {"crystals", c.player.Balance(kCrystals)}};
+}
+
 }  // namespace
 
 const std::vector<CloudFunction>& EconomyCloudFunctions() {
@@ -304,6 +336,7 @@ const std::vector<CloudFunction>& EconomyCloudFunctions() {
       {"BuyEggFromStore", true, BuyEggFromStore},
       {"UnlockTitan", true, UnlockTitan},
       {"SelectTitan", true, SelectTitan},
+      {"GrantStorePurchase", true, GrantStorePurchase},
   };
   return functions;
 }
