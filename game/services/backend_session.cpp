@@ -1,5 +1,7 @@
 #include "game/services/backend_session.h"
 
+#include "game/data/content_url_service.h"
+
 #include "engine/core/debug.h"
 #include "engine/runtime/application.h"
 #include "game/foundation/controller.h"
@@ -33,8 +35,6 @@ BackendSessionDef DefaultBackendSessionDef() {
   return def;
 }
 
-BackendSession::~BackendSession() = default;
-
 BackendSession& BackendSession::Current() {
   return engine::Engine::Require().Service<BackendSession>();
 }
@@ -65,6 +65,7 @@ bool BackendSession::Start(const BackendSessionDef& def) {
         backend::EngineWebTransportDef{base_url_, def.requestTimeoutSeconds});
   }
   client_ = std::make_unique<backend::BackendClient>(transport_);
+  ConnectContentAddresses();
   // The probe of a backend that did not start is left unset: the check then fails.
   ConnectionCheckSettings::Endpoint() = base_url_.empty() ? std::string() : base_url_ + "/health";
   return start_error_.empty();
@@ -77,8 +78,26 @@ void BackendSession::StartWith(std::shared_ptr<backend::protocol::BackendTranspo
   start_error_.clear();
   transport_ = std::move(transport);
   client_ = std::make_unique<backend::BackendClient>(transport_);
+  ConnectContentAddresses();
   base_url_.clear();
   ConnectionCheckSettings::Endpoint() = std::move(healthUrl);
+}
+
+// Downloads of backend content (the localisation document) ask this connection for their
+// addresses, through the session so that a replaced client is never called.
+void BackendSession::ConnectContentAddresses() {
+  ContentUrlService& addresses = ContentUrlService::Current();
+  if (addresses.HasProvider()) return;
+  addresses.SetProvider([](const std::string& key, bool thruCdn,
+                           ContentUrlService::ResultCallback onResult,
+                           ContentUrlService::ErrorCallback onError) {
+    backend::protocol::ContentUrlRequest request;
+    request.key = key;
+    request.thruCdn = thruCdn;
+    BackendSession::Current().Client().GetContentDownloadUrl(
+        request, [onResult](const backend::protocol::ContentUrlResult& r) { onResult(r.url); },
+        [onError](const backend::BackendError& e) { onError(e.message); });
+  });
 }
 
 backend::BackendClient& BackendSession::Client() {
@@ -100,7 +119,14 @@ void BackendSession::OnAfterUpdate() {
   Poll();
 }
 
+// The embedded backend stays until the session itself goes: the web requests (made after the
+// session, so removed before it) must close their keep-alive connections first, or the backend's
+// server would wait for them to time out.
 void BackendSession::OnShutdown() {
+  client_.reset();
+}
+
+BackendSession::~BackendSession() {
   client_.reset();
   transport_.reset();
   embedded_.reset();

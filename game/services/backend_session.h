@@ -52,6 +52,7 @@ class BackendSession : public engine::EngineService {
 
   // The client; starts the default session when none runs.
   backend::BackendClient& Client();
+  void ConnectContentAddresses();
   // "http://127.0.0.1:<port>" of the backend, or empty when it serves no HTTP.
   const std::string& baseUrl() const { return base_url_; }
 
