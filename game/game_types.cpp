@@ -8,6 +8,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/battle/content/content_types.h"
 #include "game/battle/match/match_types.h"
+#include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/screens/overlays/overlay_types.h"
 #include "game/services/meta_types.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
   engine::RegisterAnimationComponents();
   engine::RegisterUIComponents();
   RegisterFoundationTypes();
+  RegisterDataTypes();
   RegisterOverlayTypes();
   RegisterServiceTypes();
   RegisterMetaTypes();
