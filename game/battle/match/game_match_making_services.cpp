@@ -7,6 +7,7 @@
 #include "game/battle/match/relay_engine_service.h"
 #include "game/services/backend_session.h"
 #include "game/services/playfab_manager.h"
+#include "game/services/tutorial_manager.h"
 
 namespace game {
 
@@ -38,8 +39,11 @@ class GameMatchMakingServices final : public MatchMakingServices {
         });
   }
 
-  // The tutorial progress has no manager yet: no tutorial match is running.
-  std::string TutorialStep() override { return {}; }
+  // The tutorial's current step by name ("GAME_1" ...); empty without a tutorial manager.
+  std::string TutorialStep() override {
+    TutorialManager* tutorial = TutorialManager::GetInstance();
+    return tutorial ? TutorialSteps::Name(tutorial->TutorialStep) : std::string();
+  }
 
   // The match controller does not report play yet.
   bool IsPlaying() override { return false; }
