@@ -101,7 +101,7 @@ TEST_F(StartupTest, AnOlderBuildStopsAtTheUpdateScreen) {
   ASSERT_TRUE(PumpUntil([&] { return scene.backend->IsLoaded(); })) << console_.Dump();
   ASSERT_TRUE(PumpUntil([&] { return scene.updateCheck->updateGameChecker() != nullptr; }, 120));
   game::UIUpdateGameScreen* screen = scene.updateCheck->updateGameChecker();
-  engine_->RunFor(2.5);
+  Frames(150);
   EXPECT_FALSE(scene.updateCheck->IsLoaded());
   EXPECT_FALSE(scene.playerData->IsLoaded()) << "start-up stays at the update screen";
   ASSERT_TRUE(screen->newVersionText);
