@@ -549,41 +549,37 @@ void World::RunStarts() {
   }
 }
 
+namespace {
+// One pass over an update list: index, not pointer, since a callback may register another
+// component and grow the list; entries removed during the pass leave holes, closed afterwards.
+template <class Call>
+void RunList(std::vector<Component*>& list, std::size_t& holes, int Component::*index, Call call) {
+  const std::size_t n = list.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = list[i]) call(c);
+  if (holes == 0) return;
+  std::size_t out = 0;
+  for (Component* c : list)
+    if (c) {
+      c->*index = static_cast<int>(out);
+      list[out++] = c;
+    }
+  list.resize(out);
+  holes = 0;
+}
+}  // namespace
+
 void World::RunUpdates() {
   in_updates_ = true;
-  const std::size_t n = updates_.size();
-  // Index, not pointer: an Update may register another component and grow the list.
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = updates_[i]) c->Update();
+  RunList(updates_, update_holes_, &Component::update_index_, [](Component* c) { c->Update(); });
   in_updates_ = false;
-  if (update_holes_ > 0) {
-    std::size_t out = 0;
-    for (Component* c : updates_)
-      if (c) {
-        c->update_index_ = static_cast<int>(out);
-        updates_[out++] = c;
-      }
-    updates_.resize(out);
-    update_holes_ = 0;
-  }
 }
 
 void World::RunLateUpdates() {
   in_late_updates_ = true;
-  const std::size_t n = late_updates_.size();
-  for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = late_updates_[i]) c->LateUpdate();
+  RunList(late_updates_, late_update_holes_, &Component::late_update_index_,
+          [](Component* c) { c->LateUpdate(); });
   in_late_updates_ = false;
-  if (late_update_holes_ > 0) {
-    std::size_t out = 0;
-    for (Component* c : late_updates_)
-      if (c) {
-        c->late_update_index_ = static_cast<int>(out);
-        late_updates_[out++] = c;
-      }
-    late_updates_.resize(out);
-    late_update_holes_ = 0;
-  }
 }
 
 void World::BroadcastApplicationPause(bool paused) {
