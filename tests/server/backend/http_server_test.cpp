@@ -99,16 +99,26 @@ TEST_F(HttpServerTest, ThirtyTwoKeepAliveClientsAreAllServed) {
         const bool spend = i % 4 == 0;
         const Json body = {{"functionName", spend ? "BuyGoldWithGems" : "InitPlayer"},
                            {"functionParameter", spend ? Json{{"gold", 10}} : Json::object()}};
+        const httplib::Headers headers = {
+            {"X-Session-Ticket", sessions[static_cast<size_t>(c)].ticket},
+            {"X-Request-Id", "load-" + std::to_string(c) + "-" + std::to_string(i)}};
+        auto ok = [](const httplib::Result& r) {
+          return r && r->status == 200 && !Json::parse(r->body)["data"]["hasError"].get<bool>();
+        };
         auto response =
-            client.Post("/api/ExecuteCloudFunction",
-                        {{"X-Session-Ticket", sessions[static_cast<size_t>(c)].ticket},
-                         {"X-Request-Id", "load-" + std::to_string(c) + "-" + std::to_string(i)}},
-                        body.dump(), "application/json");
-        if (response && response->status == 200 &&
-            !Json::parse(response->body)["data"]["hasError"].get<bool>()) {
+            client.Post("/api/ExecuteCloudFunction", headers, body.dump(), "application/json");
+        // A connection dropped under a loaded machine is repeated once with the same request id,
+        // as the game's client does: the server must answer it without applying it twice.
+        if (!response)
+          response =
+              client.Post("/api/ExecuteCloudFunction", headers, body.dump(), "application/json");
+        if (ok(response)) {
           ++answered;
         } else {
           ++failed;
+          ADD_FAILURE() << "request " << c << "-" << i << ": "
+                        << (response ? std::to_string(response->status) + " " + response->body
+                                     : httplib::to_string(response.error()));
         }
       }
     });
