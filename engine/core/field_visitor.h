@@ -103,4 +103,34 @@ class FieldVisitor {
   }
 };
 
+// A visitor that ignores every field: derive from it and override only the fields of interest
+// (bring the other overloads in with `using NullFieldVisitor::Field;`). It reports `loading` as
+// given, and enters lists and nested records only when `entersNested` is set.
+class NullFieldVisitor : public FieldVisitor {
+ public:
+  explicit NullFieldVisitor(bool loading = false, bool entersNested = false)
+      : loading_(loading), enters_nested_(entersNested) {}
+  void Field(std::string_view, bool&) override {}
+  void Field(std::string_view, int&) override {}
+  void Field(std::string_view, std::int64_t&) override {}
+  void Field(std::string_view, float&) override {}
+  void Field(std::string_view, double&) override {}
+  void Field(std::string_view, std::string&) override {}
+  void Field(std::string_view, glm::vec2&) override {}
+  void Field(std::string_view, glm::vec3&) override {}
+  void Field(std::string_view, glm::vec4&) override {}
+  void Field(std::string_view, glm::quat&) override {}
+  void RefField(std::string_view, RefBase&, RefTypeCheck) override {}
+  bool BeginList(std::string_view, std::size_t&) override { return enters_nested_; }
+  void EndList() override {}
+  bool BeginObject(std::string_view) override { return enters_nested_; }
+  void EndObject() override {}
+  bool IsLoading() const override { return loading_; }
+  using FieldVisitor::Field;
+
+ private:
+  bool loading_;
+  bool enters_nested_;
+};
+
 }  // namespace engine

@@ -193,30 +193,16 @@ Component* World::AttachComponent(GameObject* go, std::unique_ptr<Component> com
 namespace {
 
 // Points every reference into the original tree at its copy.
-class RemapVisitor final : public FieldVisitor {
+class RemapVisitor final : public NullFieldVisitor {
  public:
-  explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map) : map_(map) {}
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, std::int64_t&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, double&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, glm::vec2&) override {}
-  void Field(std::string_view, glm::vec3&) override {}
-  void Field(std::string_view, glm::vec4&) override {}
-  void Field(std::string_view, glm::quat&) override {}
+  explicit RemapVisitor(const std::unordered_map<const Object*, Object*>& map)
+      : NullFieldVisitor(false, true), map_(map) {}
   void RefField(std::string_view, RefBase& ref, RefTypeCheck) override {
     if (Object* target = ref.GetObject()) {
       auto it = map_.find(target);
       if (it != map_.end()) ref = RefBase(it->second);
     }
   }
-  bool BeginList(std::string_view, std::size_t&) override { return true; }
-  void EndList() override {}
-  bool BeginObject(std::string_view) override { return true; }
-  void EndObject() override {}
-  bool IsLoading() const override { return false; }
 
  private:
   const std::unordered_map<const Object*, Object*>& map_;

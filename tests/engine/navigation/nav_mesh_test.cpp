@@ -90,26 +90,13 @@ TEST_F(NavMeshQueries, TheBakedMeshTravelsWithTheSceneData) {
   copy->SetActive(false);
 
   // Damaged data is refused with one clear error.
-  struct Writer : engine::FieldVisitor {
+  struct Writer : engine::NullFieldVisitor {
+    Writer() : NullFieldVisitor(true) {}
+    using NullFieldVisitor::Field;
     std::string value;
     void Field(std::string_view n, std::string& v) override {
       if (n == "data") v = value;
     }
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, std::int64_t&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, double&) override {}
-    void Field(std::string_view, glm::vec2&) override {}
-    void Field(std::string_view, glm::vec3&) override {}
-    void Field(std::string_view, glm::vec4&) override {}
-    void Field(std::string_view, glm::quat&) override {}
-    void RefField(std::string_view, engine::RefBase&, engine::RefTypeCheck) override {}
-    bool BeginList(std::string_view, std::size_t&) override { return false; }
-    void EndList() override {}
-    bool BeginObject(std::string_view) override { return false; }
-    void EndObject() override {}
-    bool IsLoading() const override { return true; }
   };
   const std::string damaged[] = {data.substr(0, data.size() / 2), "00000000:AAAA",
                                  std::string(data).replace(20, 4, "////"), "garbage"};

@@ -180,25 +180,12 @@ TEST_F(PhysicsQueries, DegenerateCollidersAreRejectedWithAnError) {
   auto* go = engine::GameObject::Create("Broken");
   go->SetActive(false);
   auto* box = go->AddComponent<engine::BoxCollider>();
-  struct Loader : engine::FieldVisitor {
+  struct Loader : engine::NullFieldVisitor {
+    Loader() : NullFieldVisitor(true) {}
+    using NullFieldVisitor::Field;
     void Field(std::string_view n, glm::vec3& v) override {
       if (n == "size") v = {1, 0, 1};
     }
-    void Field(std::string_view, bool&) override {}
-    void Field(std::string_view, int&) override {}
-    void Field(std::string_view, std::int64_t&) override {}
-    void Field(std::string_view, float&) override {}
-    void Field(std::string_view, double&) override {}
-    void Field(std::string_view, std::string&) override {}
-    void Field(std::string_view, glm::vec2&) override {}
-    void Field(std::string_view, glm::vec4&) override {}
-    void Field(std::string_view, glm::quat&) override {}
-    void RefField(std::string_view, engine::RefBase&, engine::RefTypeCheck) override {}
-    bool BeginList(std::string_view, std::size_t&) override { return false; }
-    void EndList() override {}
-    bool BeginObject(std::string_view) override { return false; }
-    void EndObject() override {}
-    bool IsLoading() const override { return true; }
   } loader;
   box->Fields(loader);
   go->SetActive(true);

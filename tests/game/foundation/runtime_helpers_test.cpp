@@ -127,27 +127,11 @@ TEST_F(RuntimeHelpersTest, SceneUnloadRaisesOnlyItsStart) {
 }
 
 // A tool-side visitor that reads the annotations a component gives its fields.
-struct AnnotationReader : engine::FieldVisitor {
+struct AnnotationReader : engine::NullFieldVisitor {
   std::vector<std::string> labels;
   void Annotate(const engine::FieldAnnotation& a) override {
     if (auto* r = dynamic_cast<const game::RenameAttribute*>(&a)) labels.push_back(r->label);
   }
-  void Field(std::string_view, bool&) override {}
-  void Field(std::string_view, int&) override {}
-  void Field(std::string_view, std::int64_t&) override {}
-  void Field(std::string_view, float&) override {}
-  void Field(std::string_view, double&) override {}
-  void Field(std::string_view, std::string&) override {}
-  void Field(std::string_view, glm::vec2&) override {}
-  void Field(std::string_view, glm::vec3&) override {}
-  void Field(std::string_view, glm::vec4&) override {}
-  void Field(std::string_view, glm::quat&) override {}
-  void RefField(std::string_view, engine::RefBase&, engine::RefTypeCheck) override {}
-  bool BeginList(std::string_view, std::size_t&) override { return false; }
-  void EndList() override {}
-  bool BeginObject(std::string_view) override { return false; }
-  void EndObject() override {}
-  bool IsLoading() const override { return false; }
 };
 
 TEST(InspectorAttributes, AnnotationsReachToolVisitorsAndKeepTheirValues) {
