@@ -11,6 +11,10 @@
 // routines run synchronously up to their first wait; the scheduler resumes them once per frame
 // after Update (end-of-frame waits after LateUpdate). A waiting routine costs nothing per frame:
 // timed waits sit in a heap, frame waits in a list.
+//
+// Exceptions: one thrown out of an awaited routine is rethrown at the `co_await` in the routine
+// awaiting it, so callers can catch what a child routine throws. One that leaves a started
+// (outermost) routine is logged as an error and stops that routine only.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -35,6 +39,7 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     std::uint32_t task = 0;
     std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    std::exception_ptr exception;          // thrown out of an awaited routine, for its awaiter
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -72,7 +77,9 @@ class Routine {
     Handle child;
     bool await_ready() const noexcept { return !child || child.done(); }
     std::coroutine_handle<> await_suspend(Handle parent) noexcept;
-    void await_resume() const noexcept {}
+    void await_resume() const {
+      if (child && child.promise().exception) std::rethrow_exception(child.promise().exception);
+    }
   };
   Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
   Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }

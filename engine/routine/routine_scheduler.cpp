@@ -31,6 +31,11 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 }
 
 void Routine::promise_type::unhandled_exception() {
+  if (continuation) {
+    // The awaiting routine rethrows it at its co_await (FinalAwaiter resumes it next).
+    exception = std::current_exception();
+    return;
+  }
   std::string what = "unknown exception";
   try {
     throw;

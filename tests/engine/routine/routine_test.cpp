@@ -153,6 +153,58 @@ TEST_F(RoutineTest, WaitUntilPollsOncePerFrameAndExceptionStopsOnlyThatRoutine) 
   engine::Debug::SetEcho(true);
 }
 
+TEST_F(RoutineTest, ExceptionsOfAwaitedRoutinesReachTheirAwaiter) {
+  // A grandchild throws after a wait; the child does not catch, the parent does and goes on.
+  auto grandchild = [](Log& log) -> engine::Routine {
+    co_await engine::NextFrame{};
+    log.push_back("grandchild throws");
+    throw std::runtime_error("lost board");
+  };
+  auto child = [grandchild](Log& log) -> engine::Routine {
+    co_await grandchild(log);
+    log.push_back("child went on");  // never reached
+  };
+  auto parent = [child](Log& log) -> engine::Routine {
+    try {
+      co_await child(log);
+    } catch (const std::runtime_error& e) {
+      log.push_back(std::string("caught ") + e.what());
+    }
+    co_await engine::NextFrame{};
+    log.push_back("parent done");
+  };
+  std::vector<std::string> errors;
+  auto token = engine::Debug::OnMessage().Add(
+      [&](const std::string& message, engine::LogType type, const engine::Object*) {
+        if (type == engine::LogType::Error) errors.push_back(message);
+      });
+  host_->StartCoroutine(parent(log_));
+  Frames(3);
+  EXPECT_EQ(log_, (Log{"grandchild throws", "caught lost board", "parent done"}));
+  EXPECT_TRUE(errors.empty()) << "a caught exception is not an error";
+
+  // Thrown synchronously (before any wait) and caught by nobody: the outermost routine stops,
+  // with one error naming the exception.
+  log_.clear();
+  auto thrower = []() -> engine::Routine {
+    throw std::logic_error("at once");
+    co_return;
+  };
+  auto outer = [thrower](Log& log) -> engine::Routine {
+    co_await thrower();
+    log.push_back("outer went on");
+  };
+  engine::Debug::SetEcho(false);
+  host_->StartCoroutine(outer(log_));
+  Frames(1);
+  engine::Debug::SetEcho(true);
+  EXPECT_TRUE(log_.empty());
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("at once"), std::string::npos);
+  EXPECT_EQ(engine_.routines().runningCount(), 0u);
+  engine::Debug::OnMessage().Remove(token);
+}
+
 TEST_F(RoutineTest, EndOfFrameRunsAfterLateUpdate) {
   struct Late : engine::MonoBehaviour {
     Log* log;
