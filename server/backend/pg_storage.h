@@ -3,12 +3,10 @@
 // database. Writers of the same player are serialised with transaction-scoped advisory locks
 // (LockKey), balance rows are locked while they change, and the schema is versioned in the
 // table schema_version with forward migrations.
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
+#include "server/backend/connection_pool.h"
 #include "server/backend/storage.h"
 
 namespace backend::server {
@@ -35,15 +33,10 @@ class PgStorage final : public Storage {
 
  private:
   friend class PgTransaction;
-  std::unique_ptr<Connection> Acquire();
-  void Release(std::unique_ptr<Connection> connection);
-  void Discard();
+  std::unique_ptr<Connection> Connect() const;
 
   PgStorageDef def_;
-  std::mutex poolMutex_;
-  std::condition_variable poolFree_;
-  std::vector<std::unique_ptr<Connection>> idle_;
-  int open_ = 0;
+  ConnectionPool<Connection> pool_;
 };
 
 }  // namespace backend::server

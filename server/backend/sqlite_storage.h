@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "server/backend/connection_pool.h"
 #include "server/backend/storage.h"
 
 namespace backend::server {
@@ -47,15 +47,10 @@ class SqliteStorage final : public Storage {
 
  private:
   friend class SqliteTransaction;
-  std::unique_ptr<Connection> Acquire();
-  void Release(std::unique_ptr<Connection> connection);
 
   SqliteStorageDef def_;
   int schemaVersion_ = 0;
-  std::mutex poolMutex_;
-  std::condition_variable poolFree_;
-  std::vector<std::unique_ptr<Connection>> idle_;
-  int open_ = 0;
+  ConnectionPool<Connection> pool_;
   std::mutex writeMutex_;  // one writer at a time inside this process
 
   // Copies the write-ahead log into the database on a thread of its own, so that no request

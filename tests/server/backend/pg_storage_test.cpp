@@ -9,6 +9,7 @@
 
 #include "server/backend/pg_storage.h"
 #include "tests/server/backend/backend_fixture.h"
+#include "tests/server/backend/storage_records.h"
 
 namespace backend::server::testing {
 namespace {
@@ -109,6 +110,13 @@ TEST_F(PgServiceTest, BalanceLedgerAndRollback) {
   ExpectLedgerSound();
   OpenService();  // migrations run again on an up-to-date schema
   EXPECT_EQ(Balances(s).at("EC"), 100);
+}
+
+TEST_F(PgServiceTest, RecordsComeBackAsTheyWerePut) {
+  auto def = DefaultPgStorageDef();
+  def.connection = PgServer::Get().CreateDatabase();
+  PgStorage storage(def);
+  ExpectRecordsRoundTrip(storage);
 }
 
 TEST_F(PgServiceTest, LeaderboardMatchesPlainOrdering) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "tests/server/backend/backend_fixture.h"
+#include "tests/server/backend/storage_records.h"
 
 namespace backend::server::testing {
 namespace {
@@ -56,6 +57,10 @@ TEST_F(StorageTest, FileFromANewerBuildIsRefused) {
   storage_.reset();
   RawSql("PRAGMA user_version = 999");
   EXPECT_THROW(Open(), StorageError);
+}
+
+TEST_F(StorageTest, RecordsComeBackAsTheyWerePut) {
+  ExpectRecordsRoundTrip(Open());
 }
 
 TEST_F(StorageTest, BalanceNeverGoesNegativeAndLedgerFollowsEveryChange) {
