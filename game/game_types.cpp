@@ -11,6 +11,7 @@
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/screens/overlays/overlay_types.h"
+#include "game/services/achievement_manager.h"
 #include "game/services/meta_types.h"
 #include "game/services/service_types.h"
 #include "game/ui/ui_types.h"
@@ -29,6 +30,7 @@ void RegisterAllTypes() {
   RegisterOverlayTypes();
   RegisterServiceTypes();
   RegisterMetaTypes();
+  RegisterAchievementTypes();
   RegisterUiTypes();
   RegisterContentTypes();
   RegisterMatchTypes();

@@ -6,6 +6,7 @@
 
 #include "game/data/i18n_string.h"
 #include "game/data/xml_serializer.h"
+#include "game/services/achievement.h"
 
 namespace {
 
@@ -48,6 +49,16 @@ TEST(AchievementsDocument, EveryEntryIsCompleteInBothCultures) {
     }
   }
   EXPECT_GT(achievements, 0);
+}
+
+// The store's records read the document and write it back byte for byte: saving an untouched
+// document changes nothing, and the writer keeps the house form the file was authored in.
+TEST(AchievementsDocument, TheRecordsWriteItBackUnchanged) {
+  std::string text = data_test::ReadText(data_test::RepoAssets() / "achievements.xml");
+  using Xml = game::ObjectXMLSerializer<game::AchievementData>;
+  game::AchievementData d = Xml::LoadString(text, "achievements.xml");
+  ASSERT_FALSE(d.Groups().empty());
+  EXPECT_EQ(Xml::SaveString(d), text);
 }
 
 }  // namespace
