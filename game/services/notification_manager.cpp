@@ -74,7 +74,9 @@ void NotificationManager::Load() {
 }
 
 void NotificationManager::CheckLaunchWithNotification(LoadStage& stage) {
-  PlatformServices::Current().Notifications().CheckLaunch();
+  std::string broken;
+  if (!PlatformServices::Current().Notifications().CheckLaunch(&broken) && !broken.empty())
+    GameDebug::LogWarning("[Notifications] Launch notification dropped: " + broken);
   if (notificationReceived) {
     auto data = notificationReceived->userInfo.find("data");
     if (data != notificationReceived->userInfo.end()) {

@@ -35,7 +35,12 @@ notifications::LocalNotificationService& PlatformServices::Notifications() {
 }
 
 store::StoreBilling& PlatformServices::Store() {
-  if (!store_) store_ = std::make_unique<store::StoreBilling>(Folder("store"));
+  if (!store_) {
+    // Receipts are signed with the key the embedded backend checks them with.
+    auto def = store::DefaultStoreDef();
+    def.receiptKeyFile = Folder("backend") / "store_receipt.key";
+    store_ = std::make_unique<store::StoreBilling>(Folder("store"), std::move(def));
+  }
   return *store_;
 }
 

@@ -50,6 +50,9 @@ void StoreManager::CatalogDataLoaded(const CatalogItems& items) {
   });
   billing.SetPurchaseListener([this](const auto& t) { OnPurchaseFinished(t); });
   billing.RequestProducts(billingProducts);
+  // Sales the backend has not granted yet (it was unreachable, or the game stopped first) are
+  // still pending at the store: they are granted now, each once.
+  billing.RedeliverPending();
 }
 
 void StoreManager::OnProductsReceived(const std::vector<store::StoreProduct>& products,
@@ -214,24 +217,30 @@ void StoreManager::OnPurchaseFinished(const std::optional<store::StoreTransactio
   }
   PlayFabManager* backend = PlayFabManager::GetInstance();
   if (!backend || backend->IsOffline()) {
+    // Left pending at the store: it is granted when the store reports it again online.
+    engine::Debug::LogWarning("[Store] Purchase not granted yet (offline): " +
+                              transaction->transactionId);
     HideBusy();
     return;
   }
   // The crystals are granted by the backend, which checks the receipt and grants each store
-  // transaction once: a transaction the store reports again is only acknowledged.
+  // transaction once: a transaction the store reports again is only acknowledged. The sale is
+  // finished at the store only once the backend has answered; until then it stays pending.
   GrantStorePurchaseQuery query;
   query.productId = transaction->productId;
   query.transactionId = transaction->transactionId;
   query.receipt = transaction->receipt;
   const std::string productId = transaction->productId;
+  const std::string transactionId = transaction->transactionId;
   backend->CallCloudScript<GrantStorePurchaseQuery>(
       std::move(query),
-      [this, productId](const GrantStorePurchaseResult& result) {
+      [this, productId, transactionId](const GrantStorePurchaseResult& result) {
         if (!result.HasValidResponse()) {
           ReportAnalyticsError("[Store] Purchase error: {0}", result.Error());
           HideBusy();
           return;
         }
+        PlatformServices::Current().Store().FinishTransaction(transactionId);
         if (!result.Granted) {
           Log("[Store] Purchase granted already: " + productId);
           HideBusy();

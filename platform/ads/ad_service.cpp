@@ -1,10 +1,11 @@
 #include "platform/ads/ad_service.h"
 
 #include <fstream>
-#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/analytics/record_file.h"
 
 namespace ads {
 
@@ -58,10 +59,7 @@ void AdService::Finish(ShowResult result) {
 void AdService::Record(const std::string& type, const std::string& placement, int result) {
   nlohmann::json event = {{"type", type}, {"placement", placement}};
   if (result >= 0) event["result"] = result;
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (out) out << event.dump() << '\n';
+  records::AppendJsonLine(file_, event);
 }
 
 }  // namespace ads

@@ -1,7 +1,6 @@
 #include "platform/analytics/analytics_service.h"
 
-#include <fstream>
-#include <system_error>
+#include "platform/analytics/record_file.h"
 
 namespace analytics {
 
@@ -38,13 +37,8 @@ void AnalyticsService::AddErrorEvent(ErrorSeverity severity, const std::string& 
   Record({{"type", "error"}, {"severity", static_cast<int>(severity)}, {"message", message}});
 }
 
-bool AnalyticsService::Record(nlohmann::json event) {
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (!out) return false;
-  out << event.dump() << '\n';
-  return static_cast<bool>(out);
+bool AnalyticsService::Record(const nlohmann::json& event) {
+  return records::AppendJsonLine(file_, event);
 }
 
 }  // namespace analytics

@@ -30,7 +30,7 @@ class AnalyticsService {
  private:
   // False when the file cannot be written; the event is then dropped (analytics never stops
   // the game).
-  bool Record(nlohmann::json event);
+  bool Record(const nlohmann::json& event);
 
   std::filesystem::path file_;
   bool initialized_ = false;

@@ -25,6 +25,7 @@ EmbeddedBackend::EmbeddedBackend(EmbeddedBackendDef def) {
   serviceDef.relayTokenKey = def.relayTokenKey.empty()
                                  ? server::LoadOrCreateKey(def.dataDir / "relay_token.key")
                                  : def.relayTokenKey;
+  serviceDef.storeReceiptKey = server::LoadOrCreateKey(def.dataDir / "store_receipt.key");
   if (def.clock) serviceDef.clock = def.clock;
   service_ = std::make_shared<server::BackendService>(storage_, std::move(seed), serviceDef);
   if (def.serveHttp) {

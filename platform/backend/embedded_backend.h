@@ -19,10 +19,10 @@ class SqliteStorage;
 namespace backend {
 
 struct EmbeddedBackendDef {
-  std::filesystem::path dataDir = "data";                // database and relay key live here
+  std::filesystem::path dataDir = "data";  // database, relay and store receipt keys live here
   std::filesystem::path contentDir = "content/backend";  // seed files; downloads in "files/"
   bool serveHttp = true;                                 // loopback port for downloads
-  std::string relayTokenKey;  // empty: the key file "relay_token.key" in dataDir
+  std::string relayTokenKey;      // empty: the key file "relay_token.key" in dataDir
   std::function<double()> clock;  // Unix seconds; empty: the system clock (tests pass their own)
 };
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/analytics/record_file.h"
+
 namespace notifications {
 
 nlohmann::json ToJson(const LocalNotification& n) {
@@ -39,53 +41,75 @@ void LocalNotificationService::RegisterForNotifications(int types) {
 
 bool LocalNotificationService::Schedule(const LocalNotification& notification) {
   scheduled_.push_back(notification);
-  return Write();
+  return Write(scheduled_file_, scheduled_);
 }
 
 bool LocalNotificationService::CancelAll() {
   scheduled_.clear();
-  return Write();
+  return Write(scheduled_file_, scheduled_);
 }
 
-void LocalNotificationService::ClearShown() {}
+bool LocalNotificationService::ShowDue(std::int64_t now) {
+  bool changed = false;
+  for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+    if (it->fireDate > now) {
+      ++it;
+      continue;
+    }
+    changed = true;
+    shown_.push_back(*it);
+    const std::int64_t period = it->repeat == RepeatInterval::Day    ? 24 * 3600
+                                : it->repeat == RepeatInterval::Week ? 7 * 24 * 3600
+                                                                     : 0;
+    if (period == 0) {
+      it = scheduled_.erase(it);
+      continue;
+    }
+    while (it->fireDate <= now) it->fireDate += period;
+    ++it;
+  }
+  if (!changed) return true;
+  return Write(shownFile(), shown_) && Write(scheduled_file_, scheduled_);
+}
 
-bool LocalNotificationService::CheckLaunch() {
+bool LocalNotificationService::ClearShown() {
+  shown_.clear();
+  return Write(shownFile(), shown_);
+}
+
+bool LocalNotificationService::CheckLaunch(std::string* error) {
   const auto file = launchFile();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return false;
   std::optional<LocalNotification> launched;
+  std::string problem;
   {
     std::ifstream in(file, std::ios::binary);
     const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_object()) {
+    if (!j.is_object()) {
+      problem = "not a JSON object";
+    } else {
       try {
         launched = FromJson(j);
-      } catch (const nlohmann::json::exception&) {
-        launched.reset();
+      } catch (const nlohmann::json::exception& e) {
+        problem = e.what();
       }
     }
   }
   std::filesystem::remove(file, ec);
-  if (!launched) return false;
+  if (!launched) {
+    if (error) *error = file.string() + ": " + problem;
+    return false;
+  }
   if (launch_handler_) launch_handler_(*launched);
   return true;
 }
 
-bool LocalNotificationService::Write() const {
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& n : scheduled_) list.push_back(ToJson(n));
-  const auto temp = scheduled_file_.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << list.dump(2);
-    out.flush();
-    if (!out) return false;
-  }
-  std::filesystem::rename(temp, scheduled_file_, ec);
-  return !ec;
+bool LocalNotificationService::Write(const std::filesystem::path& file,
+                                     const std::vector<LocalNotification>& list) const {
+  nlohmann::json entries = nlohmann::json::array();
+  for (const auto& n : list) entries.push_back(ToJson(n));
+  return records::WriteWhole(file, entries.dump(2));
 }
 
 }  // namespace notifications

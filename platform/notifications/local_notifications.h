@@ -3,10 +3,13 @@
 // the folder given at construction (rewritten whole, through a temporary file and a rename, at
 // every change), so a test or a developer reads exactly what would be shown and when.
 //
+// Delivery: ShowDue(now) moves what is due into "shown.json" (the device's notification tray;
+// a repeating one stays scheduled for its next time); ClearShown() empties the tray.
+//
 // A launch from a notification: "launch.json" in the same folder holds the notification the
 // player tapped (the same JSON form as one scheduled entry); CheckLaunch() reads it, removes it
 // and reports it to the launch handler. A file that cannot be read is removed and reported as
-// no launch.
+// no launch, with the reason.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -50,23 +53,30 @@ class LocalNotificationService {
   bool Schedule(const LocalNotification& notification);
   // Cancels every scheduled notification, repeating ones included.
   bool CancelAll();
+  // Shows every scheduled notification due at `now` (Unix seconds).
+  bool ShowDue(std::int64_t now);
   // Clears the notifications already shown.
-  void ClearShown();
+  bool ClearShown();
   const std::vector<LocalNotification>& Scheduled() const { return scheduled_; }
+  const std::vector<LocalNotification>& Shown() const { return shown_; }
 
   void SetLaunchHandler(LaunchHandler handler) { launch_handler_ = std::move(handler); }
-  // Reports a launch from a notification once; true when there was one.
-  bool CheckLaunch();
+  // Reports a launch from a notification once; true when there was one. A launch file that
+  // cannot be read is dropped and, when `error` is given, the reason (naming the file) is put
+  // there.
+  bool CheckLaunch(std::string* error = nullptr);
 
   const std::filesystem::path& scheduledFile() const { return scheduled_file_; }
   std::filesystem::path launchFile() const { return folder_ / "launch.json"; }
+  std::filesystem::path shownFile() const { return folder_ / "shown.json"; }
 
  private:
-  bool Write() const;
+  bool Write(const std::filesystem::path& file, const std::vector<LocalNotification>& list) const;
 
   std::filesystem::path folder_;
   std::filesystem::path scheduled_file_;
   std::vector<LocalNotification> scheduled_;
+  std::vector<LocalNotification> shown_;
   int registered_types_ = 0;
   LaunchHandler launch_handler_;
 };

@@ -1,7 +1,6 @@
 #include "platform/social/social_client.h"
 
-#include <fstream>
-#include <system_error>
+#include "platform/analytics/record_file.h"
 
 namespace social {
 
@@ -30,13 +29,8 @@ void SocialClient::LogAppEvent(const std::string& name, std::optional<float> val
   Record(std::move(event));
 }
 
-bool SocialClient::Record(nlohmann::json event) {
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (!out) return false;
-  out << event.dump() << '\n';
-  return static_cast<bool>(out);
+bool SocialClient::Record(const nlohmann::json& event) {
+  return records::AppendJsonLine(file_, event);
 }
 
 }  // namespace social

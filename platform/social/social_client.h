@@ -27,7 +27,7 @@ class SocialClient {
   const std::filesystem::path& eventsFile() const { return file_; }
 
  private:
-  bool Record(nlohmann::json event);
+  bool Record(const nlohmann::json& event);
 
   std::filesystem::path file_;
   bool initialized_ = false;

@@ -1,10 +1,15 @@
 #include "platform/store/store_billing.h"
 
+#include <chrono>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/analytics/record_file.h"
+#include "platform/store/store_receipt.h"
 
 namespace store {
 namespace {
@@ -28,8 +33,12 @@ StoreDef DefaultStoreDef() {
 }
 
 StoreBilling::StoreBilling(std::filesystem::path folder, StoreDef def)
-    : file_(folder / "purchases.jsonl"), def_(std::move(def)) {
-  std::ifstream in(folder / "settings.json", std::ios::binary);
+    : folder_(std::move(folder)),
+      file_(folder_ / "purchases.jsonl"),
+      pending_file_(folder_ / "pending.json"),
+      def_(std::move(def)) {
+  LoadPending();
+  std::ifstream in(folder_ / "settings.json", std::ios::binary);
   if (!in) return;
   const auto settings = nlohmann::json::parse(in, nullptr, false);
   if (!settings.is_object()) return;
@@ -45,13 +54,15 @@ StoreBilling::StoreBilling(std::filesystem::path folder, StoreDef def)
     def_.failProductRequests = settings.value("failProductRequests", def_.failProductRequests);
     def_.cancelPurchases = settings.value("cancelPurchases", def_.cancelPurchases);
     def_.purchaseError = settings.value("purchaseError", def_.purchaseError);
+    if (auto it = settings.find("receiptKeyFile"); it != settings.end() && it->is_string())
+      def_.receiptKeyFile = it->get<std::string>();
   } catch (const nlohmann::json::exception&) {
     // A broken settings file keeps the settings given in code.
   }
 }
 
 void StoreBilling::RequestProducts(const std::vector<std::string>& ids) {
-  Record(nlohmann::json{{"type", "products"}, {"ids", ids}}.dump());
+  Record(nlohmann::json{{"type", "products"}, {"ids", ids}});
   std::vector<StoreProduct> found;
   std::string error;
   if (def_.failProductRequests) {
@@ -69,7 +80,7 @@ void StoreBilling::RequestProducts(const std::vector<std::string>& ids) {
 
 void StoreBilling::Purchase(const std::string& productId) {
   if (def_.cancelPurchases) {
-    Record(nlohmann::json{{"type", "cancelled"}, {"productId", productId}}.dump());
+    Record(nlohmann::json{{"type", "cancelled"}, {"productId", productId}});
     Deliver(std::nullopt);
     return;
   }
@@ -82,37 +93,94 @@ void StoreBilling::Purchase(const std::string& productId) {
   } else if (!def_.purchaseError.empty()) {
     transaction.error = def_.purchaseError;
   } else {
-    transaction.transactionId = NewTransactionId();
-    transaction.receipt = nlohmann::json{{"store", "local"},
-                                         {"productId", productId},
-                                         {"transactionId", transaction.transactionId}}
-                              .dump();
-    last_ = transaction;
+    try {
+      const std::string key = LoadOrCreateReceiptKey(receiptKeyFile());
+      ReceiptFields fields;
+      fields.productId = productId;
+      fields.transactionId = NewTransactionId();
+      fields.purchaseTime = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+      transaction.receipt = MakeReceipt(fields, key);
+      transaction.transactionId = fields.transactionId;
+      last_ = transaction;
+      pending_.push_back(transaction);
+      SavePending();
+    } catch (const std::exception& e) {
+      transaction.error = std::string("the store cannot sign receipts: ") + e.what();
+    }
   }
   Record(nlohmann::json{{"type", "purchase"},
                         {"productId", productId},
                         {"transactionId", transaction.transactionId},
-                        {"error", transaction.error}}
-             .dump());
+                        {"error", transaction.error}});
   Deliver(transaction);
 }
 
 bool StoreBilling::RedeliverLast() {
   if (!last_) return false;
-  Record(nlohmann::json{{"type", "redelivery"}, {"transactionId", last_->transactionId}}.dump());
+  Record(nlohmann::json{{"type", "redelivery"}, {"transactionId", last_->transactionId}});
   Deliver(last_);
   return true;
+}
+
+int StoreBilling::RedeliverPending() {
+  // A copy: a listener may finish transactions while they are reported.
+  const auto pending = pending_;
+  for (const auto& transaction : pending) {
+    Record(nlohmann::json{{"type", "redelivery"}, {"transactionId", transaction.transactionId}});
+    last_ = transaction;
+    Deliver(transaction);
+  }
+  return static_cast<int>(pending.size());
+}
+
+bool StoreBilling::FinishTransaction(const std::string& transactionId) {
+  // A copy: the id may be one of the pending entries' own.
+  const std::string id = transactionId;
+  for (auto it = pending_.begin(); it != pending_.end(); ++it) {
+    if (it->transactionId != id) continue;
+    pending_.erase(it);
+    Record(nlohmann::json{{"type", "finished"}, {"transactionId", id}});
+    SavePending();
+    return true;
+  }
+  return false;
+}
+
+std::filesystem::path StoreBilling::receiptKeyFile() const {
+  return def_.receiptKeyFile.empty() ? folder_ / "receipt.key" : def_.receiptKeyFile;
+}
+
+void StoreBilling::LoadPending() {
+  std::ifstream in(pending_file_, std::ios::binary);
+  if (!in) return;
+  const auto list = nlohmann::json::parse(in, nullptr, false);
+  if (!list.is_array()) return;
+  for (const auto& entry : list) {
+    if (!entry.is_object()) continue;
+    StoreTransaction transaction;
+    transaction.transactionId = entry.value("transactionId", std::string());
+    transaction.productId = entry.value("productId", std::string());
+    transaction.receipt = entry.value("receipt", std::string());
+    if (!transaction.transactionId.empty()) pending_.push_back(std::move(transaction));
+  }
+}
+
+bool StoreBilling::SavePending() const {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& t : pending_)
+    list.push_back(
+        {{"transactionId", t.transactionId}, {"productId", t.productId}, {"receipt", t.receipt}});
+  return records::WriteWhole(pending_file_, list.dump(2));
 }
 
 void StoreBilling::Deliver(const std::optional<StoreTransaction>& transaction) {
   if (purchase_listener_) purchase_listener_(transaction);
 }
 
-void StoreBilling::Record(const std::string& line) const {
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::ofstream out(file_, std::ios::app | std::ios::binary);
-  if (out) out << line << '\n';
+void StoreBilling::Record(const nlohmann::json& event) const {
+  records::AppendJsonLine(file_, event);
 }
 
 }  // namespace store

@@ -57,6 +57,8 @@ void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {
       number(config.relayTokenTtlSeconds);
     else if (key == "relayTokenKeyFile")
       text(config.relayTokenKeyFile);
+    else if (key == "storeReceiptKeyFile")
+      text(config.storeReceiptKeyFile);
     else if (key == "storageConnections")
       number(config.storageConnections);
     else if (key == "fullSync") {

@@ -30,6 +30,7 @@ struct BackendConfig {
   int sessionTtlSeconds = 24 * 3600;
   int relayTokenTtlSeconds = 3600;
   std::string relayTokenKeyFile = "relay_token.key";  // in dataDir; made (owner-only) if missing
+  std::string storeReceiptKeyFile = "store_receipt.key";  // in dataDir; made like the relay key
   int storageConnections = 16;
   bool fullSync = false;
   std::string logLevel = "info";  // debug, info, warning, error

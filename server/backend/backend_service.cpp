@@ -431,7 +431,8 @@ Json BackendService::ExecuteCloudFunction(const std::string& playerId, const std
       std::unique_lock<std::mutex> rngLock;
       if (function->writes) rngLock = std::unique_lock(rngMutex_);
       std::mt19937_64 readRng(0);
-      CloudContext context{state, *seed_, nowExact, function->writes ? rng_ : readRng, logs};
+      CloudContext context{
+          state, *seed_, nowExact, function->writes ? rng_ : readRng, logs, def_.storeReceiptKey};
       result.functionResult = function->run(context, req.functionParameter);
       state.Save();
     } catch (const ScriptFailure& failure) {

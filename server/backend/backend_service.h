@@ -29,8 +29,9 @@ struct BackendServiceDef {
   std::string cdnBaseUrl;                 // empty: the public address
   std::string relayTokenKey;              // empty: relay tokens are refused
   int relayTokenTtlSeconds = 3600;
-  std::uint64_t randomSeed = 0;                           // 0: seeded from the system
-  std::function<double()> clock;                          // Unix seconds; empty: the system clock
+  std::string storeReceiptKey;    // signs the platform store's receipts; empty: none are granted
+  std::uint64_t randomSeed = 0;   // 0: seeded from the system
+  std::function<double()> clock;  // Unix seconds; empty: the system clock
   std::function<void(LogLevel, const std::string&)> log;  // empty: no logging
 };
 

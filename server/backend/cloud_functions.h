@@ -22,6 +22,7 @@ struct CloudContext {
   double nowExact = 0;  // Unix seconds with fraction
   std::mt19937_64& rng;
   std::vector<protocol::LogStatement>& logs;
+  std::string_view storeReceiptKey;  // checks the platform store's receipts; empty: none pass
 
   const GameTuning& tuning() const { return seed.tuning(); }
   void Log(const std::string& message, nlohmann::json data = nullptr) {

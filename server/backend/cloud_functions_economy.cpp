@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "platform/store/store_receipt.h"
 #include "server/backend/api_error.h"
 #include "server/backend/cloud_functions.h"
 
@@ -291,9 +292,10 @@ json SelectTitan(CloudContext& c, const json& args) {
   return {{"titan", titanId}};
 }
 
-// A real-money crystal pack sold by the platform store. The receipt must name the same product
-// and transaction; each transaction id grants once, so a purchase the store reports again is
-// answered as already granted.
+// A real-money crystal pack sold by the platform store. The receipt must be signed by the store
+// (under the key the two share) for the same product and transaction: a receipt a client wrote
+// itself grants nothing. Each transaction id grants once, so a purchase the store reports again
+// is answered as already granted.
 json GrantStorePurchase(CloudContext& c, const json& args) {
   const std::string productId = ArgText(args, "productId");
   const std::string transactionId = ArgText(args, "transactionId");
@@ -302,11 +304,11 @@ json GrantStorePurchase(CloudContext& c, const json& args) {
   if (item == nullptr || item->itemClass != "EnergyBundle") {
     throw ScriptFailure("UnknownProduct", "no real-money pack " + productId);
   }
-  const json receipt = json::parse(receiptText, nullptr, false);
-  if (transactionId.empty() || !receipt.is_object() ||
-      receipt.value("productId", std::string()) != productId ||
-      receipt.value("transactionId", std::string()) != transactionId) {
-    throw ScriptFailure("InvalidReceipt", "the receipt does not match the purchase");
+  if (transactionId.empty()) throw ScriptFailure("InvalidReceipt", "no transaction id");
+  if (const std::string refused =
+          store::CheckReceipt(receiptText, productId, transactionId, c.storeReceiptKey);
+      !refused.empty()) {
+    throw ScriptFailure("InvalidReceipt", "store receipt refused: " + refused);
   }
   auto& granted = c.player.Internal()["storeTransactions"];
   if (!granted.is_object()) granted = json::object();

@@ -145,6 +145,9 @@ int main(int argc, char** argv) {
     serviceDef.relayTokenTtlSeconds = config.relayTokenTtlSeconds;
     const std::filesystem::path keyFile = config.relayTokenKeyFile;
     serviceDef.relayTokenKey = LoadOrCreateKey(keyFile.is_absolute() ? keyFile : dataDir / keyFile);
+    const std::filesystem::path receiptKeyFile = config.storeReceiptKeyFile;
+    serviceDef.storeReceiptKey =
+        LoadOrCreateKey(receiptKeyFile.is_absolute() ? receiptKeyFile : dataDir / receiptKeyFile);
     serviceDef.log = log;
     BackendService service(storage, seed, serviceDef);
 

@@ -1,4 +1,5 @@
 #include "platform/analytics/analytics_service.h"
+#include "platform/analytics/record_file.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,18 @@ TEST(AnalyticsService, EveryEventIsOneJsonLine) {
   EXPECT_EQ(events[3].at("flow"), "sink");
   EXPECT_EQ(events[3].at("amount"), 0.0f) << "a zero sink is still sent";
   EXPECT_EQ(events[4].at("severity"), 3);
+}
+
+TEST(RecordFile, AWholeDocumentThatCannotBeWrittenKeepsTheOldOne) {
+  const auto dir = testing_support::TestDir();
+  const auto file = dir / "sub" / "doc.json";
+  ASSERT_TRUE(records::WriteWhole(file, "[1]")) << "the folder is made";
+  ASSERT_TRUE(records::WriteWhole(file, "[2]"));
+  std::filesystem::create_directories(dir / "sub" / "doc.json.tmp");  // blocks the temporary
+  EXPECT_FALSE(records::WriteWhole(file, "[3]"));
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[2]");
+  EXPECT_FALSE(records::AppendJsonLine(dir / "sub", {{"a", 1}})) << "a folder is no log file";
 }
 
 }  // namespace

@@ -53,4 +53,24 @@ TEST(LocalNotifications, LaunchFileIsReportedOnceAndABrokenOneIsDropped) {
   EXPECT_FALSE(std::filesystem::exists(service.launchFile()));
 }
 
+TEST(LocalNotifications, DueOnesAreShownRepeatingOnesStayAndClearingEmptiesTheTray) {
+  notifications::LocalNotificationService service(testing_support::TestDir());
+  notifications::LocalNotification once;
+  once.fireDate = 1000;
+  notifications::LocalNotification daily = once;
+  daily.repeat = notifications::RepeatInterval::Day;
+  notifications::LocalNotification later = once;
+  later.fireDate = 5000;
+  for (const auto& n : {once, daily, later}) ASSERT_TRUE(service.Schedule(n));
+  ASSERT_TRUE(service.ShowDue(1500));
+  EXPECT_EQ(ReadFile(service.shownFile()).size(), 2u);
+  const auto left = ReadFile(service.scheduledFile());
+  ASSERT_EQ(left.size(), 2u) << "the one-shot is gone";
+  EXPECT_EQ(notifications::FromJson(left[0]).fireDate, 1000 + 24 * 3600) << "next day";
+  EXPECT_EQ(notifications::FromJson(left[1]).fireDate, 5000);
+  ASSERT_TRUE(service.ClearShown());
+  EXPECT_TRUE(ReadFile(service.shownFile()).empty());
+  EXPECT_EQ(service.Scheduled().size(), 2u) << "clearing the tray cancels nothing";
+}
+
 }  // namespace

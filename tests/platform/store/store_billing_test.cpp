@@ -1,8 +1,13 @@
 #include "platform/store/store_billing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/store/store_receipt.h"
 
 #include "tests/common/test_dir.h"
 
@@ -54,6 +59,59 @@ TEST(StoreBilling, PurchasesCancellationsErrorsAndRedelivery) {
   billing.def().cancelPurchases = true;
   billing.Purchase("crystals_small");
   EXPECT_FALSE(seen[4].has_value());
+}
+
+TEST(StoreBilling, ReceiptsAreSignedWithTheKeyOfTheKeyFile) {
+  const auto dir = testing_support::TestDir();
+  store::StoreDef def = store::DefaultStoreDef();
+  def.receiptKeyFile = dir / "shared" / "store_receipt.key";
+  store::StoreBilling billing(dir / "store", def);
+  std::optional<store::StoreTransaction> sale;
+  billing.SetPurchaseListener([&](const auto& t) { sale = t; });
+  billing.Purchase("crystals_small");
+  ASSERT_TRUE(sale && sale->error.empty());
+  struct stat info {};
+  ASSERT_EQ(::stat(def.receiptKeyFile.c_str(), &info), 0) << "made on the first sale";
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+  const std::string key = store::LoadOrCreateReceiptKey(def.receiptKeyFile);
+  EXPECT_EQ(store::CheckReceipt(sale->receipt, "crystals_small", sale->transactionId, key), "");
+  EXPECT_NE(store::CheckReceipt(sale->receipt, "crystals_large", sale->transactionId, key), "");
+  EXPECT_NE(store::CheckReceipt(sale->receipt, "crystals_small", "local-other", key), "");
+
+  // A key file that cannot serve: the sale fails with the reason instead of an unsigned receipt.
+  std::ofstream(dir / "short.key") << "short\n";
+  billing.def().receiptKeyFile = dir / "short.key";
+  billing.Purchase("crystals_small");
+  ASSERT_TRUE(sale);
+  EXPECT_NE(sale->error.find("cannot sign receipts"), std::string::npos) << sale->error;
+  EXPECT_TRUE(sale->receipt.empty());
+}
+
+TEST(StoreBilling, ASaleStaysPendingUntilFinishedAlsoAcrossARestart) {
+  const auto dir = testing_support::TestDir();
+  std::string first;
+  {
+    store::StoreBilling billing(dir);
+    billing.Purchase("crystals_small");
+    billing.Purchase("crystals_large");
+    ASSERT_EQ(billing.Pending().size(), 2u);
+    first = billing.Pending()[0].transactionId;
+    EXPECT_TRUE(billing.FinishTransaction(billing.Pending()[1].transactionId));
+    EXPECT_FALSE(billing.FinishTransaction("local-unknown"));
+  }
+  store::StoreBilling again(dir);
+  ASSERT_EQ(again.Pending().size(), 1u);
+  EXPECT_EQ(again.Pending()[0].transactionId, first);
+  std::vector<std::string> reported;
+  // The buyer finishes each sale as it is reported.
+  again.SetPurchaseListener([&](const auto& t) {
+    reported.push_back(t->transactionId);
+    again.FinishTransaction(t->transactionId);
+  });
+  EXPECT_EQ(again.RedeliverPending(), 1);
+  EXPECT_EQ(reported, std::vector<std::string>{first});
+  EXPECT_EQ(again.RedeliverPending(), 0);
+  EXPECT_TRUE(store::StoreBilling(dir).Pending().empty());
 }
 
 }  // namespace

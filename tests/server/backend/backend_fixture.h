@@ -73,6 +73,7 @@ class BackendFixture : public ::testing::Test {
     serviceDef.contentFilesDir = dir_ / "files";
     serviceDef.publicBaseUrl = "http://127.0.0.1:9";
     serviceDef.relayTokenKey = relayKey_;
+    serviceDef.storeReceiptKey = storeReceiptKey_;
     service_ = std::make_shared<BackendService>(storage_, GameSeed(), serviceDef);
   }
 
@@ -150,6 +151,7 @@ class BackendFixture : public ::testing::Test {
   std::filesystem::path dir_;
   std::atomic<double> now_{1'800'000'000.0};
   std::string relayKey_ = "test-relay-key-0123456789abcdef0123456789";
+  std::string storeReceiptKey_ = "test-store-receipt-key-0123456789abcdef";
   std::shared_ptr<Storage> storage_;
   std::shared_ptr<BackendService> service_;
 };

@@ -1,0 +1,129 @@
+#include "platform/store/store_receipt.h"
+
+#include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace store {
+namespace {
+
+constexpr std::size_t kMinKeyLength = 32;
+constexpr std::size_t kMaxReceiptLength = 4096;
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    out += kDigits[bytes[i] >> 4];
+    out += kDigits[bytes[i] & 0x0f];
+  }
+  return out;
+}
+
+// The signed message is the JSON array of the three fields, so no choice of ids can make two
+// different sales sign the same text.
+std::string Signature(std::string_view productId, std::string_view transactionId,
+                      std::int64_t purchaseTime, std::string_view key) {
+  const std::string message =
+      nlohmann::json::array({productId, transactionId, purchaseTime}).dump();
+  std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
+  unsigned int length = 0;
+  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+           reinterpret_cast<const unsigned char*>(message.data()), message.size(), out.data(),
+           &length) == nullptr)
+    return {};
+  return Hex(out.data(), length);
+}
+
+std::string ReadKey(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": the receipt key cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string key = text.str();
+  const auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
+  while (!key.empty() && blank(key.back())) key.pop_back();
+  std::size_t start = 0;
+  while (start < key.size() && blank(key[start])) ++start;
+  key.erase(0, start);
+  if (key.size() < kMinKeyLength)
+    throw std::runtime_error(file.string() + ": the receipt key is shorter than 32 characters");
+  return key;
+}
+
+}  // namespace
+
+std::string MakeReceipt(const ReceiptFields& fields, std::string_view key) {
+  return nlohmann::json{
+      {"store", "local"},
+      {"productId", fields.productId},
+      {"transactionId", fields.transactionId},
+      {"purchaseTime", fields.purchaseTime},
+      {"signature", Signature(fields.productId, fields.transactionId, fields.purchaseTime, key)}}
+      .dump();
+}
+
+std::string CheckReceipt(std::string_view receipt, std::string_view productId,
+                         std::string_view transactionId, std::string_view key) {
+  if (key.size() < kMinKeyLength) return "no receipt key is configured";
+  if (receipt.size() > kMaxReceiptLength) return "the receipt is too long";
+  const auto j = nlohmann::json::parse(receipt, nullptr, false);
+  if (!j.is_object()) return "the receipt is not a JSON object";
+  const auto text = [&](const char* name) -> const std::string* {
+    auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
+  };
+  const std::string* product = text("productId");
+  const std::string* transaction = text("transactionId");
+  const std::string* signature = text("signature");
+  const auto time = j.find("purchaseTime");
+  if (!product || !transaction || !signature || time == j.end() || !time->is_number_integer())
+    return "the receipt lacks productId, transactionId, purchaseTime or signature";
+  if (*product != productId || *transaction != transactionId)
+    return "the receipt names another product or transaction";
+  const std::string expected = Signature(*product, *transaction, time->get<std::int64_t>(), key);
+  if (expected.empty() || signature->size() != expected.size() ||
+      CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0)
+    return "the receipt's signature does not match";
+  return {};
+}
+
+std::string LoadOrCreateReceiptKey(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return ReadKey(file);
+  std::array<unsigned char, 32> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw std::runtime_error(file.string() + ": no random bytes for a new receipt key");
+  const std::string key = Hex(bytes.data(), bytes.size());
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  // Created owner-only from the start, so the key is never readable by others. Another
+  // process may make it at the same moment: then its key is the one to use.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return ReadKey(file);
+    throw std::runtime_error(file.string() + ": the receipt key cannot be written");
+  }
+  const std::string line = key + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  if (!written) {
+    std::filesystem::remove(file, ec);
+    throw std::runtime_error(file.string() + ": the receipt key cannot be written");
+  }
+  return key;
+}
+
+}  // namespace store
