@@ -125,3 +125,23 @@ inline bool PumpUntil(engine::Engine& engine, const std::function<bool()>& done,
   return false;
 }
 }  // namespace data_test
+
+#include "game/data/content_url_service.h"
+#include "platform/backend/backend_client.h"
+
+namespace data_test {
+// Logs `deviceId` in through a client of the embedded backend (which answers within one poll)
+// and makes that backend the source of content download addresses.
+inline ::testing::AssertionResult LogInForContent(backend::BackendClient& client,
+                                                  const std::string& deviceId) {
+  bool loggedIn = false;
+  std::string error = "no answer";
+  client.LoginWithDeviceId(
+      {deviceId}, [&](const auto&) { loggedIn = true; },
+      [&](const backend::BackendError& e) { error = e.name + ": " + e.message; });
+  client.Poll();
+  if (!loggedIn) return ::testing::AssertionFailure() << "login of " << deviceId << ": " << error;
+  game::ContentUrlService::Current().UseBackend(client);
+  return ::testing::AssertionSuccess();
+}
+}  // namespace data_test

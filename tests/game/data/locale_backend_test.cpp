@@ -33,12 +33,7 @@ TEST(LocaleBackend, LocaleDocumentComesFromTheEmbeddedBackend) {
   engineDef.persistentDataPath = (root / "persistent").string();
   engine::Engine engine(engineDef);
   backend::BackendClient client(embedded.transport());
-  bool loggedIn = false;
-  client.LoginWithDeviceId(
-      {"locale-test"}, [&](const auto&) { loggedIn = true; }, nullptr);
-  client.Poll();
-  ASSERT_TRUE(loggedIn);
-  game::ContentUrlService::Current().UseBackend(client);
+  ASSERT_TRUE(data_test::LogInForContent(client, "locale-test"));
 
   auto* go = engine::GameObject::Create("Locale");
   go->SetActive(false);

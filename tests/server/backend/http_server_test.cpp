@@ -1,14 +1,12 @@
 #include <httplib.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "server/backend/http_server.h"
+#include "tests/common/backendd_process.h"
 #include "tests/server/backend/backend_fixture.h"
 
 namespace backend::server::testing {
@@ -132,33 +130,10 @@ TEST_F(HttpServerTest, ThirtyTwoKeepAliveClientsAreAllServed) {
 
 // [SECTION] Crash test: SIGKILL backendd in the middle of a load and start it again.
 
-struct Process {
-  pid_t pid = -1;
-  int port = 0;
-};
-
-Process StartBackendd(const std::filesystem::path& dataDir) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    const std::string data = dataDir.string();
-    execl(BACKENDD_PATH, BACKENDD_PATH, "--data-dir", data.c_str(), "--content",
-          BACKEND_CONTENT_DIR, "--port", "0", "--threads", "16", "--log-level", "error",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  std::string line;
-  char ch = 0;
-  while (read(out[0], &ch, 1) == 1 && ch != '\n') line.push_back(ch);
-  close(out[0]);
-  Process process{pid, 0};
-  if (line.rfind("listening ", 0) == 0) process.port = std::stoi(line.substr(10));
-  return process;
+testing_support::BackenddProcess StartBackendd(const std::filesystem::path& dataDir) {
+  return testing_support::BackenddProcess(
+      BACKENDD_PATH,
+      testing_support::BackenddArgs(dataDir, BACKEND_CONTENT_DIR, {"--threads", "16"}));
 }
 
 int RunCheck(const std::filesystem::path& dataDir) {
@@ -170,7 +145,7 @@ int RunCheck(const std::filesystem::path& dataDir) {
 TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
   const auto dataDir = MakeTempDir("crash");
   auto process = StartBackendd(dataDir);
-  ASSERT_GT(process.port, 0);
+  ASSERT_GT(process.port(), 0) << process.error();
 
   constexpr int kPlayers = 4;
   constexpr int kMaxPerPlayer = 60;  // bounded: each buy costs 1 of the 100 start crystals
@@ -178,7 +153,7 @@ TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
   std::vector<std::string> tickets(kPlayers);
   std::vector<int> succeeded(kPlayers, 0);
   for (int p = 0; p < kPlayers; ++p) {
-    httplib::Client client("127.0.0.1", process.port);
+    httplib::Client client("127.0.0.1", process.port());
     auto login =
         client.Post("/api/LoginWithDeviceId", "{\"deviceId\":\"crash-" + std::to_string(p) + "\"}",
                     "application/json");
@@ -189,7 +164,7 @@ TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int p = 0; p < kPlayers; ++p) {
     load.emplace_back([&, p] {
-      httplib::Client client("127.0.0.1", process.port);
+      httplib::Client client("127.0.0.1", process.port());
       client.set_tcp_nodelay(true);
       client.set_read_timeout(2, 0);
       for (int i = 0; i < kMaxPerPlayer && std::chrono::steady_clock::now() < deadline; ++i) {
@@ -212,15 +187,14 @@ TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
   while (answered.load() < 80 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  kill(process.pid, SIGKILL);
-  waitpid(process.pid, nullptr, 0);
+  process.Kill();
   for (auto& thread : load) thread.join();
   ASSERT_GE(answered.load(), 80);
 
   EXPECT_EQ(RunCheck(dataDir), 0) << "ledger check after the crash";
   auto restarted = StartBackendd(dataDir);
-  ASSERT_GT(restarted.port, 0);
-  httplib::Client client("127.0.0.1", restarted.port);
+  ASSERT_GT(restarted.port(), 0) << restarted.error();
+  httplib::Client client("127.0.0.1", restarted.port());
   for (int p = 0; p < kPlayers; ++p) {
     auto login =
         client.Post("/api/LoginWithDeviceId", "{\"deviceId\":\"crash-" + std::to_string(p) + "\"}",
@@ -237,8 +211,7 @@ TEST(BackenddCrash, AnsweredRequestsSurviveSigkill) {
     EXPECT_LE(spent, succeeded[static_cast<size_t>(p)] + 1) << "player " << p;
     EXPECT_EQ(balances["MR"].get<int>(), 1000 + 10 * spent) << "no torn purchase";
   }
-  kill(restarted.pid, SIGTERM);
-  waitpid(restarted.pid, nullptr, 0);
+  restarted.Stop();
   EXPECT_EQ(RunCheck(dataDir), 0);
   std::filesystem::remove_all(dataDir);
 }
