@@ -42,6 +42,7 @@ class Content : public ILoader, public std::enable_shared_from_this<Content> {
   const std::string& AssetKey() const { return asset_key_; }
   bool Persistent() const { return persistent_ || preload_; }
   void SetPersistent(bool value) { persistent_ = value; }
+  // The cache holds (AssetKey, Version) as a readable bundle of that version.
   bool IsCached() const;
   bool IsLoading() const { return loading_; }
   const std::shared_ptr<engine::AssetBundle>& AssetBundle() const { return bundle_; }

@@ -108,8 +108,14 @@ void ContentManager::InitContents(LoadStage& stage) {
 engine::Routine ContentManager::DownloadContents(LoadStage* stage) {
   co_await engine::NextFrame{};
   std::vector<std::shared_ptr<Content>> missing;
-  for (const auto& c : contents_)
-    if (!c->IsCached()) missing.push_back(c);
+  auto& cache = engine::AssetBundleCache::Current();
+  for (const auto& c : contents_) {
+    if (c->IsCached()) continue;
+    if (cache.IsCached(c->AssetKey(), c->Version()))
+      LogWarning("<{0}> (version {1}) is damaged in the cache: it is downloaded again",
+                 c->AssetKey(), c->Version());
+    missing.push_back(c);
+  }
   if (missing.empty()) {
     LogInfo("All contents are updated.");
     stage->Complete();
