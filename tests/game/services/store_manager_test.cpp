@@ -49,8 +49,11 @@ class StoreManagerTest : public services_test::ServicesFixture {
   }
 
   // A (new) run of the game on the same persistent folder and account. `configure` sets the
-  // store stand-in up before the catalogue reaches the shop.
-  bool Start(const std::function<void(store::StoreBilling&)>& configure = {}) {
+  // store stand-in up before the catalogue reaches the shop, `scene` the backend connection.
+  // An unreachable backend (with the offline setting) starts from the cached copies and stops
+  // after the backend connection's loader.
+  bool Start(const std::function<void(store::StoreBilling&)>& configure = {},
+             const std::function<void(game::PlayFabManager&)>& scene = {}, bool reachable = true) {
     engine_.reset();
     NewEngine();
     if (!embedded_) {
@@ -61,14 +64,17 @@ class StoreManagerTest : public services_test::ServicesFixture {
       embedded_ = std::make_unique<backend::EmbeddedBackend>(def);
     }
     switch_ = std::make_shared<SwitchedTransport>(embedded_->transport());
-    game::BackendSession::Current().StartWith(switch_, embedded_->baseUrl() + "/health");
+    switch_->down = !reachable;
+    game::BackendSession::Current().StartWith(
+        switch_, reachable ? embedded_->baseUrl() + "/health" : "http://127.0.0.1:1/health");
     if (configure) configure(Billing());
     auto& shop = game::StoreManager::GetInstance();
     shop.OnSuccessfulVirtualPurchase.Add(
         [this](const std::string& id, const std::string&) { succeeded_.push_back(id); });
     shop.OnFailedVirtualPurchase.Add([this] { ++failed_; });
     shop.OnCatalogConstructed.Add([this] { ++constructed_; });
-    scene_ = services_test::MakeServicesScene();
+    scene_ = services_test::MakeServicesScene(scene);
+    if (!reachable) return PumpUntil([&] { return scene_.backend->IsLoaded(); }) && Settle();
     return PumpUntil([&] { return scene_.Loaded(); }) && Settle();
   }
   bool Settle() {
@@ -185,6 +191,34 @@ TEST_F(StoreManagerTest, AnUnreachableBackendLeavesTheSalePendingUntilItIsGrante
   EXPECT_NE(record.find(R"({"transactionId":")" + transaction + R"(","type":"finished"})"),
             std::string::npos)
       << record;
+}
+
+TEST_F(StoreManagerTest, OfflineAPendingSaleWaitsAndNoNewSaleStarts) {
+  auto offlineSetting = [](game::PlayFabManager& m) { m.offlineLoad = true; };
+  ASSERT_TRUE(Start({}, offlineSetting)) << console_.Dump();  // online: leaves the copies
+  const int before = Crystals();
+  switch_->down = true;
+  Shop().StartRealPurchase(Pack("crystals_small"));
+  ASSERT_TRUE(PumpUntil([&] { return console_.Has("[Store] Purchase error: "); }));
+  ASSERT_EQ(Billing().Pending().size(), 1u);
+
+  console_.lines.clear();
+  ASSERT_TRUE(Start({}, offlineSetting, false)) << console_.Dump();
+  ASSERT_TRUE(scene_.backend->IsOffline());
+  ASSERT_FALSE(Shop().energyItems.empty()) << "the shop is built from the cached catalogue";
+  EXPECT_TRUE(console_.Has("[Store] Purchase not granted yet (offline): ")) << console_.Dump();
+  EXPECT_EQ(Billing().Pending().size(), 1u);
+  Shop().StartRealPurchase(Pack("crystals_small"));
+  EXPECT_TRUE(
+      console_.Has("[Store] User didn't have an internet connection. Reseting purchase data."));
+  EXPECT_FALSE(Busy());
+  EXPECT_EQ(Billing().Pending().size(), 1u) << "no sale offline";
+  EXPECT_TRUE(succeeded_.empty());
+
+  ASSERT_TRUE(Start({}, offlineSetting)) << console_.Dump();
+  EXPECT_EQ(Crystals(), before + 100);
+  EXPECT_TRUE(Billing().Pending().empty());
+  EXPECT_EQ(succeeded_.size(), 1u);
 }
 
 TEST_F(StoreManagerTest, ASecondDeliveryWhileOnlineGrantsOnce) {
