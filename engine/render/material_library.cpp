@@ -1,37 +1,20 @@
 #include "engine/render/material_library.h"
 
-#include <cmath>
 #include <filesystem>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/render/json_numbers.h"
 
 namespace engine {
 
 namespace {
 using nlohmann::json;
-
-// A JSON number that fits a float (finite and in range); false otherwise.
-bool ToFloat(const nlohmann::json& j, float& out) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-template <int N>
-bool ReadVector(const json& j, float (&out)[N]) {
-  if (!j.is_array() || j.size() != N) return false;
-  for (int i = 0; i < N; ++i) {
-    if (!ToFloat(j[i], out[i])) return false;
-  }
-  return true;
-}
+using render_json::ToFloat;
+using render_json::ToFloats;
 }  // namespace
 
 std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::string_view text,
@@ -68,7 +51,7 @@ std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::st
       if (!s->is_object()) return fail(std::string(key) + ": expected an object");
       for (const auto& [k, v] : s->items()) {
         float c[4];
-        if (!ReadVector(v, c)) return fail(std::string(key) + "." + k + ": expected four numbers");
+        if (!ToFloats(v, c)) return fail(std::string(key) + "." + k + ": expected four numbers");
         if (key[0] == 'c')
           m.SetColor(k, {c[0], c[1], c[2], c[3]});
         else
@@ -81,9 +64,9 @@ std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::st
     for (const auto& [k, v] : s->items()) {
       if (!v.is_object()) return fail("textures." + k + ": expected an object");
       float o[2] = {0, 0}, sc[2] = {1, 1};
-      if (v.contains("offset") && !ReadVector(v["offset"], o))
+      if (v.contains("offset") && !ToFloats(v["offset"], o))
         return fail("textures." + k + ".offset: expected [x, y]");
-      if (v.contains("scale") && !ReadVector(v["scale"], sc))
+      if (v.contains("scale") && !ToFloats(v["scale"], sc))
         return fail("textures." + k + ".scale: expected [x, y]");
       m.SetTextureOffset(k, {o[0], o[1]});
       m.SetTextureScale(k, {sc[0], sc[1]});

@@ -1,14 +1,13 @@
 #include "engine/render/sprite.h"
 
-#include <cmath>
 #include <filesystem>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/render/json_numbers.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -53,23 +52,8 @@ std::shared_ptr<const Sprite> SpriteAtlas::GetSpriteShared(std::string_view name
 
 namespace {
 using nlohmann::json;
-
-// A JSON number that fits a float (finite and in range); false otherwise.
-bool ToFloat(const nlohmann::json& j, float& out) {
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool ReadNumbers(const json& j, std::size_t count, float* out) {
-  if (!j.is_array() || j.size() != count) return false;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!ToFloat(j[i], out[i])) return false;
-  }
-  return true;
-}
+using render_json::ToFloat;
+using render_json::ToFloats;
 }  // namespace
 
 std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string_view name, std::string_view text,
@@ -128,7 +112,7 @@ std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string_view name, std::str
       return fail(at + ".name: expected a non-empty text");
     const std::string spriteName = item["name"].get<std::string>();
     float r[4];
-    if (!item.contains("rect") || !ReadNumbers(item["rect"], 4, r) || r[2] < 0.0f || r[3] < 0.0f)
+    if (!item.contains("rect") || !ToFloats(item["rect"], r) || r[2] < 0.0f || r[3] < 0.0f)
       return fail(at + ".rect: expected [x, y, width, height] with a size of at least 0");
     const Rect rect(r[0], r[1], r[2], r[3]);
     if (atlas.texture_ &&
@@ -136,10 +120,10 @@ std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string_view name, std::str
          rect.yMax() > atlas.texture_->height()))
       return fail(at + ".rect: sprite '" + spriteName + "' lies outside the atlas texture");
     float p[2] = {0.5f, 0.5f};
-    if (item.contains("pivot") && !ReadNumbers(item["pivot"], 2, p))
+    if (item.contains("pivot") && !ToFloats(item["pivot"], p))
       return fail(at + ".pivot: expected [x, y]");
     float b[4] = {0, 0, 0, 0};
-    if (item.contains("border") && !ReadNumbers(item["border"], 4, b))
+    if (item.contains("border") && !ToFloats(item["border"], b))
       return fail(at + ".border: expected [left, bottom, right, top]");
     if (atlas.by_name_.contains(spriteName))
       return fail(at + ".name: sprite '" + spriteName + "' is listed twice");
