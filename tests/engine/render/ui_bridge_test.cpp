@@ -12,22 +12,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/engine/render/error_counter.h"
+#include "tests/engine/render/render_fixture.h"
 #include "tests/engine/render/screen_helper.h"
 
 namespace {
 
 class UiBridgeTest : public ::testing::Test {
  protected:
-  static engine::EngineDef Def() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string base = ::testing::TempDir() + "/ui_bridge_" + info->name();
-    std::filesystem::remove_all(base);
-    engine::EngineDef d;
-    d.persistentDataPath = base + "/data";
-    d.assetsPath = base + "/assets";
-    return d;
-  }
-  engine::Engine engine_{Def()};
+  engine::Engine engine_{render_testing::TestDef("ui_bridge")};
 
   UiBridgeTest() {
     render_testing::SetScreen(200, 100);
