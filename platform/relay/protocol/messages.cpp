@@ -98,6 +98,21 @@ void EntryList(IO& io, std::vector<StateEntry>& entries) {
   });
 }
 
+// What a peer sends and what the relay passes on share one encoding: an event is the
+// relay's header followed by the request's own fields.
+template <class IO, class Call>
+void CallFields(IO& io, Call& m) {
+  io.U32(m.viewId);
+  io.Enum(m.target, kCallTargetMax);
+  io.Str(m.name, kMaxNameLength);
+  io.Values(m.parameters, kMaxCallParameters);
+}
+template <class IO, class State>
+void StateFields(IO& io, State& m) {
+  io.U32(m.batchSeq);
+  EntryList(io, m.entries);
+}
+
 template <class IO>
 void Fields(IO& io, Hello& m) {
   io.Str(m.gameVersion, kMaxNameLength);
@@ -129,15 +144,11 @@ template <class IO>
 void Fields(IO&, LeaveRoom&) {}
 template <class IO>
 void Fields(IO& io, CallRequest& m) {
-  io.U32(m.viewId);
-  io.Enum(m.target, kCallTargetMax);
-  io.Str(m.name, kMaxNameLength);
-  io.Values(m.parameters, kMaxCallParameters);
+  CallFields(io, m);
 }
 template <class IO>
 void Fields(IO& io, StateBatch& m) {
-  io.U32(m.batchSeq);
-  EntryList(io, m.entries);
+  StateFields(io, m);
 }
 template <class IO>
 void Fields(IO& io, TimeRequest& m) {
@@ -194,16 +205,12 @@ void Fields(IO& io, CallEvent& m) {
   io.I32(m.sender);
   io.U64(m.sequence);
   io.F64(m.serverTime);
-  io.U32(m.viewId);
-  io.Enum(m.target, kCallTargetMax);
-  io.Str(m.name, kMaxNameLength);
-  io.Values(m.parameters, kMaxCallParameters);
+  CallFields(io, m);
 }
 template <class IO>
 void Fields(IO& io, StateEvent& m) {
   io.I32(m.sender);
-  io.U32(m.batchSeq);
-  EntryList(io, m.entries);
+  StateFields(io, m);
 }
 template <class IO>
 void Fields(IO& io, TimeResponse& m) {

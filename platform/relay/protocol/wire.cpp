@@ -6,17 +6,19 @@
 
 namespace relay::protocol {
 
+template <class T>
+void ByteWriter::LittleEndian(T v) {
+  for (std::size_t i = 0; i < sizeof(T); ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
 void ByteWriter::U16(std::uint16_t v) {
-  U8(static_cast<std::uint8_t>(v));
-  U8(static_cast<std::uint8_t>(v >> 8));
+  LittleEndian(v);
 }
-
 void ByteWriter::U32(std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+  LittleEndian(v);
 }
-
 void ByteWriter::U64(std::uint64_t v) {
-  for (int i = 0; i < 8; ++i) U8(static_cast<std::uint8_t>(v >> (8 * i)));
+  LittleEndian(v);
 }
 
 void ByteWriter::F32(float v) {
@@ -27,9 +29,7 @@ void ByteWriter::F64(double v) {
 }
 
 void ByteWriter::String(std::string_view v) {
-  assert(v.size() <= std::numeric_limits<std::uint16_t>::max());
-  U16(static_cast<std::uint16_t>(v.size()));
-  bytes_.insert(bytes_.end(), v.begin(), v.end());
+  Bytes({reinterpret_cast<const std::uint8_t*>(v.data()), v.size()});
 }
 
 void ByteWriter::Bytes(std::span<const std::uint8_t> v) {
@@ -66,27 +66,24 @@ bool ByteReader::Bool(bool& v) {
   return true;
 }
 
+template <class T>
+bool ByteReader::LittleEndian(T& v) {
+  const std::uint8_t* p = nullptr;
+  if (!Take(sizeof(T), p)) return false;
+  T value = 0;
+  for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(T{p[i]} << (8 * i));
+  v = value;
+  return true;
+}
+
 bool ByteReader::U16(std::uint16_t& v) {
-  const std::uint8_t* p = nullptr;
-  if (!Take(2, p)) return false;
-  v = static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-  return true;
+  return LittleEndian(v);
 }
-
 bool ByteReader::U32(std::uint32_t& v) {
-  const std::uint8_t* p = nullptr;
-  if (!Take(4, p)) return false;
-  v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-  return true;
+  return LittleEndian(v);
 }
-
 bool ByteReader::U64(std::uint64_t& v) {
-  const std::uint8_t* p = nullptr;
-  if (!Take(8, p)) return false;
-  v = 0;
-  for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  return true;
+  return LittleEndian(v);
 }
 
 bool ByteReader::I32(std::int32_t& v) {
@@ -110,28 +107,27 @@ bool ByteReader::F64(double& v) {
   return true;
 }
 
-bool ByteReader::String(std::string& v, std::size_t maxLength) {
-  std::uint16_t length = 0;
-  const std::uint8_t* p = nullptr;
+bool ByteReader::TakeSized(std::size_t maxLength, const std::uint8_t*& out, std::uint16_t& length) {
   if (!U16(length)) return false;
   if (length > maxLength) {
     ok_ = false;
     return false;
   }
-  if (!Take(length, p)) return false;
+  return Take(length, out);
+}
+
+bool ByteReader::String(std::string& v, std::size_t maxLength) {
+  const std::uint8_t* p = nullptr;
+  std::uint16_t length = 0;
+  if (!TakeSized(maxLength, p, length)) return false;
   v.assign(reinterpret_cast<const char*>(p), length);
   return true;
 }
 
 bool ByteReader::Bytes(std::vector<std::uint8_t>& v, std::size_t maxLength) {
-  std::uint16_t length = 0;
   const std::uint8_t* p = nullptr;
-  if (!U16(length)) return false;
-  if (length > maxLength) {
-    ok_ = false;
-    return false;
-  }
-  if (!Take(length, p)) return false;
+  std::uint16_t length = 0;
+  if (!TakeSized(maxLength, p, length)) return false;
   v.assign(p, p + length);
   return true;
 }

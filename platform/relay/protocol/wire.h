@@ -28,6 +28,8 @@ class ByteWriter {
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
 
  private:
+  template <class T>
+  void LittleEndian(T v);
   std::vector<std::uint8_t> bytes_;
 };
 
@@ -55,6 +57,10 @@ class ByteReader {
 
  private:
   bool Take(std::size_t count, const std::uint8_t*& out);
+  template <class T>
+  bool LittleEndian(T& v);
+  // A u16 length of at most maxLength, then that many bytes.
+  bool TakeSized(std::size_t maxLength, const std::uint8_t*& out, std::uint16_t& length);
 
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
