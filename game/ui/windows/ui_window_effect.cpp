@@ -56,6 +56,13 @@ float UIWindowEffect::computedAnimTime() const {
   return animTimeWithDelay() * length_;
 }
 
+void UIWindowEffect::JumpTo(bool shown) {
+  Stop();
+  CallOnStart(!shown);
+  ApplyImmediate(shown);
+  CallOnComplete(!shown);
+}
+
 void UIWindowEffect::Stop() {
   if (tween_.IsActive()) tween_.Kill(false);
 }
@@ -132,18 +139,6 @@ engine::Tween UIWindowFadeEffect::PlayReverse() {
   UIAnimatedWindow* w = window_.Get();
   return BuildTween(FadeGroup(w ? w->canvasGroup() : nullptr, from_, computedAnimTime()), true);
 }
-void UIWindowFadeEffect::PlayImmediate() {
-  Stop();
-  CallOnStart(false);
-  SetAlpha(to_);
-  CallOnComplete(false);
-}
-void UIWindowFadeEffect::PlayReverseImmediate() {
-  Stop();
-  CallOnStart(true);
-  SetAlpha(from_);
-  CallOnComplete(true);
-}
 
 // [SECTION] Rotate ---------------------------------------------------------------------------
 
@@ -184,18 +179,6 @@ engine::Tween UIWindowRotateEffect::PlayReverse() {
       engine::DOLocalRotateQuaternion(targetTransform(), EndRotation(false), computedAnimTime()),
       true);
 }
-void UIWindowRotateEffect::PlayImmediate() {
-  Stop();
-  CallOnStart(false);
-  DoReset(true);
-  CallOnComplete(false);
-}
-void UIWindowRotateEffect::PlayReverseImmediate() {
-  Stop();
-  CallOnStart(true);
-  DoReset(false);
-  CallOnComplete(true);
-}
 
 // [SECTION] Scale ----------------------------------------------------------------------------
 
@@ -222,18 +205,6 @@ engine::Tween UIWindowScaleEffect::Play() {
 engine::Tween UIWindowScaleEffect::PlayReverse() {
   Stop();
   return BuildTween(engine::DOScale(targetTransform(), glm::vec3(from_), computedAnimTime()), true);
-}
-void UIWindowScaleEffect::PlayImmediate() {
-  Stop();
-  CallOnStart(false);
-  DoReset(true);
-  CallOnComplete(false);
-}
-void UIWindowScaleEffect::PlayReverseImmediate() {
-  Stop();
-  CallOnStart(true);
-  DoReset(false);
-  CallOnComplete(true);
 }
 
 // [SECTION] Slide ----------------------------------------------------------------------------
@@ -341,19 +312,15 @@ engine::Tween UIWindowSlideEffect::PlayReverse() {
   return seq;
 }
 
-void UIWindowSlideEffect::PlayImmediate() {
-  Stop();
-  CallOnStart(false);
-  SetCoordinate(default_position_ + pixelOffset);
-  CallOnComplete(false);
-}
-
-void UIWindowSlideEffect::PlayReverseImmediate() {
-  Stop();
-  CallOnStart(true);
+// Unlike a reset, the shown state includes the pixel offset, and a stretched rectangle's
+// anchored position moves with the hidden one.
+void UIWindowSlideEffect::ApplyImmediate(bool shown) {
+  if (shown) {
+    SetCoordinate(default_position_ + pixelOffset);
+    return;
+  }
   SetCoordinate(initial_position_);
   if (FullStretch()) SetAnchoredCoordinate(initial_position_);
-  CallOnComplete(true);
 }
 
 }  // namespace game

@@ -31,9 +31,10 @@ class UIWindowEffect : public engine::MonoBehaviour {
   virtual void Init();
   virtual void DoReset(bool end) = 0;
   virtual engine::Tween Play() = 0;
-  virtual void PlayImmediate() = 0;
   virtual engine::Tween PlayReverse() = 0;
-  virtual void PlayReverseImmediate() = 0;
+  // Jump to the shown (hidden) state at once, raising the start and complete events.
+  virtual void PlayImmediate() { JumpTo(true); }
+  virtual void PlayReverseImmediate() { JumpTo(false); }
   virtual void Stop();
   virtual void CallOnStart(bool reverse) { OnStart.Raise(this, reverse); }
   virtual void CallOnComplete(bool reverse) { OnComplete.Raise(this, reverse); }
@@ -55,6 +56,9 @@ class UIWindowEffect : public engine::MonoBehaviour {
   // Stops the running tween and applies the common settings to a new one.
   engine::Tween BuildTween(engine::Tween tween, bool reverse);
   engine::Transform* targetTransform() const;
+  // The state an immediate play ends in: the reset state unless an effect says otherwise.
+  virtual void ApplyImmediate(bool shown) { DoReset(shown); }
+  void JumpTo(bool shown);
 
   engine::Ref<UIAnimatedWindow> window_;
   engine::Tween tween_;
@@ -71,9 +75,7 @@ class UIWindowFadeEffect : public UIWindowEffect {
 
   void DoReset(bool end) override;
   engine::Tween Play() override;
-  void PlayImmediate() override;
   engine::Tween PlayReverse() override;
-  void PlayReverseImmediate() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:
@@ -92,9 +94,7 @@ class UIWindowRotateEffect : public UIWindowEffect {
 
   void DoReset(bool end) override;
   engine::Tween Play() override;
-  void PlayImmediate() override;
   engine::Tween PlayReverse() override;
-  void PlayReverseImmediate() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:
@@ -111,9 +111,7 @@ class UIWindowScaleEffect : public UIWindowEffect {
 
   void DoReset(bool end) override;
   engine::Tween Play() override;
-  void PlayImmediate() override;
   engine::Tween PlayReverse() override;
-  void PlayReverseImmediate() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:
@@ -139,12 +137,11 @@ class UIWindowSlideEffect : public UIWindowEffect {
   void Init() override;
   void DoReset(bool end) override;
   engine::Tween Play() override;
-  void PlayImmediate() override;
   engine::Tween PlayReverse() override;
-  void PlayReverseImmediate() override;
   void Fields(engine::FieldVisitor& v) override;
 
  private:
+  void ApplyImmediate(bool shown) override;
   void SetInitPos();
   float Coordinate() const;
   void SetCoordinate(float value);
