@@ -13,6 +13,29 @@ namespace engine {
 
 namespace {
 
+// The factor a state's speed parameter gives (1 without one).
+template <class Params>
+float SpeedMultiplier(const AnimatorState& s, const Params& params) {
+  return s.speedParameter >= 0 ? params[s.speedParameter].f : 1.0f;
+}
+
+// What the state queries report about a state at a normalised time.
+AnimatorStateInfo DescribeState(const AnimatorState& s, double normalizedTime,
+                                float speedMultiplier) {
+  AnimatorStateInfo info;
+  info.fullPathHash = s.fullPathHash;
+  info.nameHash = s.fullPathHash;
+  info.shortNameHash = s.nameHash;
+  info.tagHash = s.tagHash;
+  info.normalizedTime = static_cast<float>(normalizedTime);
+  info.speed = s.speed;
+  info.speedMultiplier = speedMultiplier;
+  const float v = std::abs(s.speed * speedMultiplier);
+  info.length = v > 0.0f ? s.clip.length / v : s.clip.length;
+  info.loop = s.clip.loop;
+  return info;
+}
+
 const char* TypeName(AnimatorControllerParameterType t) {
   switch (t) {
     case AnimatorControllerParameterType::Float:
@@ -311,8 +334,7 @@ bool Animator::HasState(int layer, int stateHash) const {
 }
 
 float Animator::StateSpeed(const AnimatorState& s) const {
-  const float multiplier = s.speedParameter >= 0 ? params_[s.speedParameter].f : 1.0f;
-  return s.speed * multiplier;
+  return s.speed * SpeedMultiplier(s, params_);
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
@@ -323,36 +345,14 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   }
   const Layer& l = layers_[layer];
   const AnimatorState& s = controller_->layers()[layer].states[l.current];
-  AnimatorStateInfo info;
-  info.fullPathHash = s.fullPathHash;
-  info.nameHash = s.fullPathHash;
-  info.shortNameHash = s.nameHash;
-  info.tagHash = s.tagHash;
-  info.normalizedTime = static_cast<float>(l.time);
-  info.speed = s.speed;
-  info.speedMultiplier = s.speedParameter >= 0 ? params_[s.speedParameter].f : 1.0f;
-  const float v = std::abs(StateSpeed(s));
-  info.length = v > 0.0f ? s.clip.length / v : s.clip.length;
-  info.loop = s.clip.loop;
-  return info;
+  return DescribeState(s, l.time, SpeedMultiplier(s, params_));
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
   if (layer < 0 || layer >= layerCount() || layers_[layer].next < 0) return {};
   const Layer& l = layers_[layer];
   const AnimatorState& s = controller_->layers()[layer].states[l.next];
-  AnimatorStateInfo info;
-  info.fullPathHash = s.fullPathHash;
-  info.nameHash = s.fullPathHash;
-  info.shortNameHash = s.nameHash;
-  info.tagHash = s.tagHash;
-  info.normalizedTime = static_cast<float>(l.nextTime);
-  info.speed = s.speed;
-  info.speedMultiplier = s.speedParameter >= 0 ? params_[s.speedParameter].f : 1.0f;
-  const float v = std::abs(StateSpeed(s));
-  info.length = v > 0.0f ? s.clip.length / v : s.clip.length;
-  info.loop = s.clip.loop;
-  return info;
+  return DescribeState(s, l.nextTime, SpeedMultiplier(s, params_));
 }
 
 bool Animator::IsInTransition(int layer) const {
