@@ -826,6 +826,16 @@ struct TweenManager::Impl {
 
   enum class Place { Append, Prepend, Join, Insert };
 
+  // Places `child` in `sequence`, both handles of `owner` (this manager's own).
+  void Add(const TweenManager* owner, const Tween& sequence, const Tween& child, Place place,
+           float time) {
+    if (child.manager() != owner) {
+      Warn("a sequence takes live tweens of its own manager only");
+      return;
+    }
+    Add(sequence.index_, sequence.generation_, child.index_, child.generation_, place, time);
+  }
+
   void Add(std::uint32_t seqIndex, std::uint32_t seqGeneration, std::uint32_t childIndex,
            std::uint32_t childGeneration, Place place, float time) {
     auto [s, q] = Editable(seqIndex, seqGeneration);
@@ -1431,46 +1441,24 @@ int Tween::CompletedLoops() const {
   return s->complete ? TweenManager::Impl::EffectiveLoops(*s) : s->completedLoops;
 }
 
-namespace {
-bool SameManager(const TweenManager* sequence, const TweenManager* tween) {
-  if (sequence != tween) {
-    Warn("a sequence takes live tweens of its own manager only");
-    return false;
-  }
-  return true;
-}
-}  // namespace
-
 Sequence& Sequence::Append(Tween tween) {
   TWEEN_IMPL_OR(*this);
-  if (SameManager(m, tween.manager())) {
-    impl.Add(index_, generation_, tween.index_, tween.generation_,
-             TweenManager::Impl::Place::Append, 0.0f);
-  }
+  impl.Add(m, *this, tween, TweenManager::Impl::Place::Append, 0.0f);
   return *this;
 }
 Sequence& Sequence::Prepend(Tween tween) {
   TWEEN_IMPL_OR(*this);
-  if (SameManager(m, tween.manager())) {
-    impl.Add(index_, generation_, tween.index_, tween.generation_,
-             TweenManager::Impl::Place::Prepend, 0.0f);
-  }
+  impl.Add(m, *this, tween, TweenManager::Impl::Place::Prepend, 0.0f);
   return *this;
 }
 Sequence& Sequence::Join(Tween tween) {
   TWEEN_IMPL_OR(*this);
-  if (SameManager(m, tween.manager())) {
-    impl.Add(index_, generation_, tween.index_, tween.generation_, TweenManager::Impl::Place::Join,
-             0.0f);
-  }
+  impl.Add(m, *this, tween, TweenManager::Impl::Place::Join, 0.0f);
   return *this;
 }
 Sequence& Sequence::Insert(float time, Tween tween) {
   TWEEN_IMPL_OR(*this);
-  if (SameManager(m, tween.manager())) {
-    impl.Add(index_, generation_, tween.index_, tween.generation_,
-             TweenManager::Impl::Place::Insert, time);
-  }
+  impl.Add(m, *this, tween, TweenManager::Impl::Place::Insert, time);
   return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
