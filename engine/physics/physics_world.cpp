@@ -86,17 +86,30 @@ void PhysicsWorld::Configure(const PhysicsDef& def) {
 
 // [SECTION] Registry ----------------------------------------------------------------------------
 
+namespace {
+// Colliders and bodies are listed once, and each knows the world that lists it. True when the
+// object was not listed yet.
+template <class T>
+bool Enlist(std::vector<T*>& list, T* object, PhysicsWorld*& listedIn, PhysicsWorld* world) {
+  if (listedIn == world) return false;
+  list.push_back(object);
+  listedIn = world;
+  return true;
+}
+template <class T>
+void Delist(std::vector<T*>& list, T* object, PhysicsWorld*& listedIn) {
+  auto it = std::find(list.begin(), list.end(), object);
+  if (it != list.end()) list.erase(it);
+  listedIn = nullptr;
+}
+}  // namespace
+
 void PhysicsWorld::AddCollider(Collider* collider) {
-  if (collider->registered_in_ == this) return;
-  colliders_.push_back(collider);
-  collider->registered_in_ = this;
-  dirty_ = true;
+  if (Enlist(colliders_, collider, collider->registered_in_, this)) dirty_ = true;
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), collider);
-  if (it != colliders_.end()) colliders_.erase(it);
-  collider->registered_in_ = nullptr;
+  Delist(colliders_, collider, collider->registered_in_);
   // Leaving silently: no exit now, fresh enters when it comes back.
   const int id = collider->GetInstanceID();
   std::erase_if(pairs_, [id](const Pair& p) {
@@ -106,16 +119,11 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
 }
 
 void PhysicsWorld::AddBody(Rigidbody* body) {
-  if (body->registered_in_ == this) return;
-  bodies_.push_back(body);
-  body->registered_in_ = this;
-  dirty_ = true;
+  if (Enlist(bodies_, body, body->registered_in_, this)) dirty_ = true;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* body) {
-  auto it = std::find(bodies_.begin(), bodies_.end(), body);
-  if (it != bodies_.end()) bodies_.erase(it);
-  body->registered_in_ = nullptr;
+  Delist(bodies_, body, body->registered_in_);
   dirty_ = true;
 }
 
