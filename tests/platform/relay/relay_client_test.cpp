@@ -12,6 +12,16 @@ namespace {
 
 using testing::LoopbackRelay;
 
+// Connects `c` over a link the test can cut, and steps until it is in the lobby (bounded);
+// the link, or null when the client did not get there.
+LoopbackTransport* ConnectCuttable(LoopbackRelay& relay, LoopbackRelay::Client& c) {
+  auto transport = relay.Transport();
+  auto* link = static_cast<LoopbackTransport*>(transport.get());
+  if (!c.client->Connect(std::move(transport), "1.0")) return nullptr;
+  for (int i = 0; i < 50 && !c.client->inLobby(); ++i) relay.Step();
+  return c.client->inLobby() ? link : nullptr;
+}
+
 TEST(RelayClient, TwoClientsFindEachOtherThroughRandomJoin) {
   LoopbackRelay relay;
   auto& a = relay.AddClient("alice");
@@ -332,10 +342,8 @@ TEST(RelayClient, AKilledClientIsReportedToTheOther) {
   ASSERT_TRUE(relay.ConnectToLobby(a));
   a.client->CreateRoom("r", RoomOptions{2, 20000, true});
   relay.Step(3);
-  auto transport = relay.Transport();
-  auto* killable = static_cast<LoopbackTransport*>(transport.get());
-  ASSERT_TRUE(b.client->Connect(std::move(transport), "1.0"));
-  for (int i = 0; i < 50 && !b.client->inLobby(); ++i) relay.Step();
+  auto* killable = ConnectCuttable(relay, b);
+  ASSERT_NE(killable, nullptr);
   b.client->JoinRoom("r");
   relay.Step(3);
   ASSERT_EQ(a.client->currentRoom()->playerCount(), 2);
@@ -401,12 +409,6 @@ TEST(RelayClient, CallsOutsideARoomAreRefused) {
   EXPECT_FALSE(client.JoinRandomRoom());
 }
 
-}  // namespace
-}  // namespace relay
-
-namespace relay {
-namespace {
-
 TEST(RelayClient, ALateJoinerContinuesTheRoomsCallSequence) {
   testing::LoopbackRelay relay;
   auto& a = relay.AddClient("a");
@@ -434,12 +436,6 @@ TEST(RelayClient, ALateJoinerContinuesTheRoomsCallSequence) {
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-}  // namespace
-}  // namespace relay
-
-namespace relay {
-namespace {
-
 TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
   testing::LoopbackRelay relay;
   auto& a = relay.AddClient("a");
@@ -447,10 +443,8 @@ TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
   ASSERT_TRUE(relay.ConnectToLobby(a));
   a.client->CreateRoom("r", RoomOptions{2, 20000, true});
   relay.Step(3);
-  auto transport = relay.Transport();
-  auto* killable = static_cast<LoopbackTransport*>(transport.get());
-  b.client->Connect(std::move(transport), "1.0");
-  for (int i = 0; i < 50 && !b.client->inLobby(); ++i) relay.Step();
+  auto* killable = ConnectCuttable(relay, b);
+  ASSERT_NE(killable, nullptr);
   b.client->JoinRoom("r");
   relay.Step(3);
   killable->Kill();
@@ -474,12 +468,6 @@ TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
                              std::to_string(static_cast<int>(protocol::RoomError::GameFull))));
 }
 
-}  // namespace
-}  // namespace relay
-
-namespace relay {
-namespace {
-
 TEST(RelayClient, ALostConnectionIsReported) {
   server::RelayServerDef def = testing::TestServerDef();
   def.idleTimeoutSeconds = 5;
@@ -493,11 +481,8 @@ TEST(RelayClient, ALostConnectionIsReported) {
 
   // The relay goes silent (here: our own link dies without a word).
   auto& cut = relay.AddClient("cut");
-  auto transport = relay.Transport();
-  auto* killable = static_cast<LoopbackTransport*>(transport.get());
-  cut.client->Connect(std::move(transport), "1.0");
-  for (int i = 0; i < 50 && !cut.client->inLobby(); ++i) relay.Step();
-  ASSERT_TRUE(cut.client->inLobby());
+  auto* killable = ConnectCuttable(relay, cut);
+  ASSERT_NE(killable, nullptr);
   killable->Kill();
   relay.Step(40, 0.1);
   EXPECT_FALSE(cut.listener.Has("Disconnected:Timeout")) << "not before the 10 s silence";
@@ -506,12 +491,6 @@ TEST(RelayClient, ALostConnectionIsReported) {
   EXPECT_EQ(cut.listener.lines.back(), "Disconnected:Timeout");
   EXPECT_EQ(cut.client->state(), ClientState::Disconnected);
 }
-
-}  // namespace
-}  // namespace relay
-
-namespace relay {
-namespace {
 
 // The device's clock stops while the app is paused; the relay's keeps going. After the pause
 // the network time moves forward to the relay's and never back.

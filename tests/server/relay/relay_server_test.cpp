@@ -22,6 +22,19 @@ bool Got(const std::vector<proto::Message>& messages) {
   return false;
 }
 
+// Client `a` makes the room "r" and the raw peer `b`, who can send anything, joins it.
+::testing::AssertionResult JoinRawPeer(LoopbackRelay& relay, LoopbackRelay::Client& a, RawPeer& b) {
+  if (!relay.ConnectToLobby(a)) return ::testing::AssertionFailure() << "a is not in the lobby";
+  a.client->CreateRoom("r", {});
+  relay.Step(3);
+  if (!b.Authenticate("b")) return ::testing::AssertionFailure() << "b was not authenticated";
+  b.Send(proto::JoinRoom{"r"});
+  relay.Step(3);
+  if (!Got<proto::RoomJoined>(b.Receive()))
+    return ::testing::AssertionFailure() << "b did not join the room";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(RelayServerDef, NeedsATokenKeyAndSaneLimits) {
   RelayServerDef def = DefaultRelayServerDef();
   const auto problems = CheckRelayServerDef(def);
@@ -164,13 +177,7 @@ TEST(RelayServer, ForwardsOnlyStatesOfViewsTheSenderOwns) {
   LoopbackRelay relay;
   auto& a = relay.AddClient("a");
   RawPeer b(relay);
-  ASSERT_TRUE(relay.ConnectToLobby(a));
-  a.client->CreateRoom("r", {});
-  relay.Step(3);
-  ASSERT_TRUE(b.Authenticate("b"));
-  b.Send(proto::JoinRoom{"r"});
-  relay.Step(3);
-  ASSERT_TRUE(Got<proto::RoomJoined>(b.Receive()));
+  ASSERT_TRUE(JoinRawPeer(relay, a, b));
 
   std::vector<std::int32_t> updated;
   for (std::int32_t id : {1, 1001, 2001}) {
@@ -189,13 +196,7 @@ TEST(RelayServer, NumbersServerOrderedCallsPerRoom) {
   LoopbackRelay relay;
   auto& a = relay.AddClient("a");
   RawPeer b(relay);
-  ASSERT_TRUE(relay.ConnectToLobby(a));
-  a.client->CreateRoom("r", {});
-  relay.Step(3);
-  ASSERT_TRUE(b.Authenticate("b"));
-  b.Send(proto::JoinRoom{"r"});
-  relay.Step(3);
-  b.Receive();
+  ASSERT_TRUE(JoinRawPeer(relay, a, b));
   a.client->AddView(1).RegisterCall("X", {}, [](const CallInfo&, const ValueList&) {});
   a.client->GetView(1)->Call("X", CallTarget::AllViaServer);
   b.Send(proto::CallRequest{1, CallTarget::AllViaServer, "X", {}});

@@ -21,6 +21,17 @@ bool Matched(const Device& d) {
   return d.events.completed == 1 && d.manager->OtherPlayer() != nullptr;
 }
 
+// `a` searches first and waits in a room of its own; `b`'s search then joins it.
+::testing::AssertionResult MatchUp(MatchWorld& world, Device& a, Device& b) {
+  a.manager->SearchGame();
+  if (!world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }))
+    return ::testing::AssertionFailure() << "the first searcher never waited for an opponent";
+  b.manager->SearchGame();
+  if (!world.RunUntil([&] { return Matched(a) && Matched(b); }))
+    return ::testing::AssertionFailure() << "the second searcher never joined the first";
+  return ::testing::AssertionSuccess();
+}
+
 TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
   LogCapture log;
   MatchWorld world;
@@ -29,10 +40,7 @@ TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
   ASSERT_TRUE(a.manager->IsLoaded());
   ASSERT_NE(a.manager->LocalPlayer(), nullptr);
 
-  a.manager->SearchGame();
-  ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
-  b.manager->SearchGame();
-  ASSERT_TRUE(world.RunUntil([&] { return Matched(a) && Matched(b); }));
+  ASSERT_TRUE(MatchUp(world, a, b));
 
   for (Device* d : {&a, &b}) {
     PhotonManager& m = *d->manager;
@@ -200,10 +208,7 @@ TEST(PhotonManager, OpponentInactivityEndsOnlyAPlayingMatchAndOnlyOnce) {
     MatchWorld world;
     Device& a = world.Add("alice");
     Device& b = world.Add("bob");
-    a.manager->SearchGame();
-    ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
-    b.manager->SearchGame();
-    ASSERT_TRUE(world.RunUntil([&] { return Matched(a) && Matched(b); }));
+    ASSERT_TRUE(MatchUp(world, a, b));
     a.services->playing = playing;
 
     // An opponent who comes back is not a disconnect.
@@ -242,10 +247,7 @@ TEST(PhotonManager, OurOwnLostConnectionEndsTheSearchOrTheMatch) {
     MatchWorld world;
     Device& a = world.Add("alice");
     Device& b = world.Add("bob");
-    a.manager->SearchGame();
-    ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
-    b.manager->SearchGame();
-    ASSERT_TRUE(world.RunUntil([&] { return Matched(a) && Matched(b); }));
+    ASSERT_TRUE(MatchUp(world, a, b));
     a.services->playing = true;
     a.link->Kill();
     ASSERT_TRUE(world.RunUntil([&] { return a.events.disconnected == 1; }, 15));
@@ -260,10 +262,7 @@ TEST(PhotonManager, AnOpponentLeavingOnPurposeIsReportedAtOnce) {
   MatchWorld world;
   Device& a = world.Add("alice");
   Device& b = world.Add("bob");
-  a.manager->SearchGame();
-  ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
-  b.manager->SearchGame();
-  ASSERT_TRUE(world.RunUntil([&] { return Matched(a) && Matched(b); }));
+  ASSERT_TRUE(MatchUp(world, a, b));
   b.manager->GameFinished();  // leaves the relay
   ASSERT_TRUE(world.RunUntil([&] { return a.events.disconnected == 1; }, 1));
   EXPECT_TRUE(a.manager->isOpponentDisconnected);
