@@ -54,11 +54,9 @@ std::string ReadKey(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   std::string key = text.str();
-  const auto blank = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
-  while (!key.empty() && blank(key.back())) key.pop_back();
-  std::size_t start = 0;
-  while (start < key.size() && blank(key[start])) ++start;
-  key.erase(0, start);
+  // Only the line end and trailing blanks are dropped, as the backend reads the same file.
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' '))
+    key.pop_back();
   if (key.size() < kMinKeyLength)
     throw std::runtime_error(file.string() + ": the receipt key is shorter than 32 characters");
   return key;

@@ -26,7 +26,7 @@ std::string MakeReceipt(const ReceiptFields& fields, std::string_view key);
 std::string CheckReceipt(std::string_view receipt, std::string_view productId,
                          std::string_view transactionId, std::string_view key);
 
-// The shared key: read from `file` (surrounding blanks and line ends dropped; at least 32
+// The shared key: read from `file` (trailing blanks and line ends dropped; at least 32
 // characters), or made from fresh random bytes and written there owner-only (0600) when the
 // file does not exist yet. Throws std::runtime_error naming the file when it cannot be read,
 // is too short, or cannot be written.
