@@ -27,6 +27,24 @@ int CellOf(float v, float inv) {
   return static_cast<int>(std::clamp(c, -float(kCellBias), float(kCellBias)));
 }
 
+// Calls `visit(key)` for each grid cell the box covers. False, visiting none, for a box over
+// too many cells or at non-finite places: the grid leaves those to a plain list.
+template <class Visit>
+bool ForEachCell(const Bounds& box, float inv, Visit&& visit) {
+  const glm::vec3 mn = box.min(), mx = box.max();
+  const int x0 = CellOf(mn.x, inv), x1 = CellOf(mx.x, inv);
+  const int y0 = CellOf(mn.y, inv), y1 = CellOf(mx.y, inv);
+  const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
+  const long long count =
+      (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
+  if (count > kMaxCellsPerProxy || !std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z))
+    return false;
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y)
+      for (int z = z0; z <= z1; ++z) visit(CellKey(x, y, z));
+  return true;
+}
+
 std::uint64_t PairKey(int idA, int idB) {
   const auto lo = static_cast<std::uint32_t>(std::min(idA, idB));
   const auto hi = static_cast<std::uint32_t>(std::max(idA, idB));
@@ -174,20 +192,9 @@ void PhysicsWorld::Sync() {
     p.bounds = p.shape.bounds();
     const int index = static_cast<int>(proxies_.size());
     proxies_.push_back(p);
-    const glm::vec3 mn = p.bounds.min(), mx = p.bounds.max();
-    const int x0 = CellOf(mn.x, inv), x1 = CellOf(mx.x, inv);
-    const int y0 = CellOf(mn.y, inv), y1 = CellOf(mx.y, inv);
-    const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
-    const long long count =
-        (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
     // Huge shapes (and broken ones at non-finite places, which then meet nothing) skip the grid.
-    if (count > kMaxCellsPerProxy || !std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z)) {
+    if (!ForEachCell(p.bounds, inv, [&](std::uint64_t key) { cells_.emplace_back(key, index); }))
       large_.push_back(index);
-      continue;
-    }
-    for (int x = x0; x <= x1; ++x)
-      for (int y = y0; y <= y1; ++y)
-        for (int z = z0; z <= z1; ++z) cells_.emplace_back(CellKey(x, y, z), index);
   }
   std::sort(cells_.begin(), cells_.end());
   world_bounds_ = Bounds();
@@ -215,28 +222,18 @@ void PhysicsWorld::ForCells(const Bounds& bounds, std::vector<int>& out) {
     std::fill(stamps_.begin(), stamps_.end(), 0);
     stamp_ = 1;
   }
-  const float inv = 1.0f / def_.cellSize;
-  const glm::vec3 mn = bounds.min(), mx = bounds.max();
-  const int x0 = CellOf(mn.x, inv), x1 = CellOf(mx.x, inv);
-  const int y0 = CellOf(mn.y, inv), y1 = CellOf(mx.y, inv);
-  const int z0 = CellOf(mn.z, inv), z1 = CellOf(mx.z, inv);
-  const long long count =
-      (long long)(x1 - x0 + 1) * (long long)(y1 - y0 + 1) * (long long)(z1 - z0 + 1);
-  if (count > kMaxCellsPerProxy || !std::isfinite(mn.x + mn.y + mn.z + mx.x + mx.y + mx.z)) {
+  const bool gridded = ForEachCell(bounds, 1.0f / def_.cellSize, [&](std::uint64_t key) {
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
+    for (; it != cells_.end() && it->first == key; ++it) {
+      if (stamps_[it->second] == stamp_) continue;
+      stamps_[it->second] = stamp_;
+      out.push_back(it->second);
+    }
+  });
+  if (!gridded) {
     for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) out.push_back(i);
     return;
   }
-  for (int x = x0; x <= x1; ++x)
-    for (int y = y0; y <= y1; ++y)
-      for (int z = z0; z <= z1; ++z) {
-        const std::uint64_t key = CellKey(x, y, z);
-        auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
-        for (; it != cells_.end() && it->first == key; ++it) {
-          if (stamps_[it->second] == stamp_) continue;
-          stamps_[it->second] = stamp_;
-          out.push_back(it->second);
-        }
-      }
   for (int i : large_) out.push_back(i);
   std::sort(out.begin(), out.end());
 }
