@@ -22,6 +22,20 @@ LoopbackTransport* ConnectCuttable(LoopbackRelay& relay, LoopbackRelay::Client& 
   return c.client->inLobby() ? link : nullptr;
 }
 
+// `host` opens the room "r" (two players, a 20 s time-to-live) and `guest` joins it over a link
+// the test can cut; the link, or null when the guest is not in the room.
+LoopbackTransport* HostAndJoinOverCuttableLink(LoopbackRelay& relay, LoopbackRelay::Client& host,
+                                               LoopbackRelay::Client& guest) {
+  if (!relay.ConnectToLobby(host)) return nullptr;
+  host.client->CreateRoom("r", RoomOptions{2, 20000, true});
+  relay.Step(3);
+  LoopbackTransport* link = ConnectCuttable(relay, guest);
+  if (link == nullptr) return nullptr;
+  guest.client->JoinRoom("r");
+  relay.Step(3);
+  return guest.client->inRoom() ? link : nullptr;
+}
+
 TEST(RelayClient, TwoClientsFindEachOtherThroughRandomJoin) {
   LoopbackRelay relay;
   auto& a = relay.AddClient("alice");
@@ -339,13 +353,8 @@ TEST(RelayClient, AKilledClientIsReportedToTheOther) {
   LoopbackRelay relay;
   auto& a = relay.AddClient("a");
   auto& b = relay.AddClient("b");
-  ASSERT_TRUE(relay.ConnectToLobby(a));
-  a.client->CreateRoom("r", RoomOptions{2, 20000, true});
-  relay.Step(3);
-  auto* killable = ConnectCuttable(relay, b);
+  auto* killable = HostAndJoinOverCuttableLink(relay, a, b);
   ASSERT_NE(killable, nullptr);
-  b.client->JoinRoom("r");
-  relay.Step(3);
   ASSERT_EQ(a.client->currentRoom()->playerCount(), 2);
 
   killable->Kill();
@@ -440,13 +449,8 @@ TEST(RelayClient, AVanishedPlayerMayComeBackWithinTheTimeToLive) {
   testing::LoopbackRelay relay;
   auto& a = relay.AddClient("a");
   auto& b = relay.AddClient("b");
-  ASSERT_TRUE(relay.ConnectToLobby(a));
-  a.client->CreateRoom("r", RoomOptions{2, 20000, true});
-  relay.Step(3);
-  auto* killable = ConnectCuttable(relay, b);
+  auto* killable = HostAndJoinOverCuttableLink(relay, a, b);
   ASSERT_NE(killable, nullptr);
-  b.client->JoinRoom("r");
-  relay.Step(3);
   killable->Kill();
   relay.Step(80, 0.1);
   ASSERT_TRUE(a.listener.Has("PlayerActivity:2:inactive"));
