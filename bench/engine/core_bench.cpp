@@ -1,5 +1,7 @@
 // Frame costs of the engine core, each beside the baseline it is measured against:
-//   Step with 10,000 updating components  vs  10,000 virtual calls on a plain vector
+//   Step with 10,000 (and 100,000) updating components  vs  10,000 virtual calls on a plain
+//   vector (goal: at most 3x; the inlined loop beside them is the floor of any pass over
+//   10,000 objects)
 //   100,000 routines waiting on WaitForSeconds (one frame; allocations while resuming)
 //   Instantiate of a 50-object template with 3 components each  vs  building it by hand
 #include <benchmark/benchmark.h>
@@ -31,22 +33,56 @@ struct Spinner : engine::MonoBehaviour {
   }
 };
 
+}  // namespace
+
+// The baseline's classes, outside the unnamed namespace: there the compiler would see every
+// class derived from PlainBase and turn p->Update() into the inlined body. Here another file
+// could derive from it, and with two overriders it does not guess one, so each call stays a
+// real virtual call, as in the engine's pass (which only the list's owner makes).
+namespace bench {
 struct PlainBase {
   virtual ~PlainBase() = default;
   virtual void Update() = 0;
 };
 struct PlainSpinner : PlainBase {
   float angle = 0;
-  void Update() override { angle += 0.5f; }
+  void Update() override;
 };
+void PlainSpinner::Update() {
+  angle += 0.5f;
+}
+struct PlainCounter : PlainBase {
+  int count = 0;
+  void Update() override;
+};
+void PlainCounter::Update() {
+  ++count;
+}
+}  // namespace bench
 
-void BM_StepTenThousandUpdaters(benchmark::State& state) {
+namespace {
+using bench::PlainBase;
+using bench::PlainSpinner;
+
+// A frame of `count` objects, each with one component that overrides Update.
+void StepUpdaters(benchmark::State& state, int count) {
   engine::Engine engine(BenchDef());
-  for (int i = 0; i < 10000; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
+  for (int i = 0; i < count; ++i) engine::GameObject::Create("S")->AddComponent<Spinner>();
   engine.Step(0.016f);
   for (auto _ : state) engine.Step(0.016f);
 }
+
+void BM_StepTenThousandUpdaters(benchmark::State& state) {
+  StepUpdaters(state, 10000);
+}
 BENCHMARK(BM_StepTenThousandUpdaters);
+
+// Ten times as many: the components no longer fit in the core's own cache, so every byte a
+// component carries is read from further away on each pass.
+void BM_StepHundredThousandUpdaters(benchmark::State& state) {
+  StepUpdaters(state, 100000);
+}
+BENCHMARK(BM_StepHundredThousandUpdaters)->Unit(benchmark::kMicrosecond);
 
 void BM_StepEmptyFrame(benchmark::State& state) {
   engine::Engine engine(BenchDef());
@@ -54,15 +90,38 @@ void BM_StepEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StepEmptyFrame);
 
-void BM_BaselineTenThousandVirtualCalls(benchmark::State& state) {
-  std::vector<std::unique_ptr<PlainBase>> items;
-  for (int i = 0; i < 10000; ++i) items.push_back(std::make_unique<PlainSpinner>());
+// 10,000 calls of Update through a vector of pointers to Base.
+template <class Base, class Derived>
+void PlainPass(benchmark::State& state) {
+  std::vector<std::unique_ptr<Base>> items;
+  for (int i = 0; i < 10000; ++i) items.push_back(std::make_unique<Derived>());
   for (auto _ : state) {
     for (auto& p : items) p->Update();
     benchmark::ClobberMemory();
   }
 }
+
+void BM_BaselineTenThousandVirtualCalls(benchmark::State& state) {
+  PlainPass<PlainBase, PlainSpinner>(state);
+}
 BENCHMARK(BM_BaselineTenThousandVirtualCalls);
+
+// The same loop with the calls inlined: the compiler sees every class derived from LocalBase
+// (unnamed namespace, one overrider) and drops the call. The floor of a pass over 10,000
+// objects, not a measure of virtual calls.
+struct LocalBase {
+  virtual ~LocalBase() = default;
+  virtual void Update() = 0;
+};
+struct LocalSpinner : LocalBase {
+  float angle = 0;
+  void Update() override { angle += 0.5f; }
+};
+
+void BM_BaselineTenThousandInlinedUpdates(benchmark::State& state) {
+  PlainPass<LocalBase, LocalSpinner>(state);
+}
+BENCHMARK(BM_BaselineTenThousandInlinedUpdates);
 
 engine::Routine Sleeper(float seconds) {
   for (;;) co_await engine::WaitForSeconds{seconds};

@@ -79,7 +79,8 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  // Flags first: they fill the tail of Object's fields.
+  // Flags first: they fill the tail of Object's fields, so (on 64-bit targets) a component is
+  // 32 bytes and a small behaviour fits in 40: the update pass streams through them.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -88,8 +89,6 @@ class Component : public Object {
   bool late_update_overridden_ = true;
   bool pending_start_ = false;
   GameObject* game_object_ = nullptr;
-  int update_index_ = -1;
-  int late_update_index_ = -1;
 };
 
 // Behaviour: a component that can be enabled and disabled.

@@ -18,8 +18,8 @@ class Object {
   // A component's name is its game object's name.
   virtual const std::string& name() const;
   virtual void SetName(std::string_view name);
-  // Unique within the world for the whole run, never reused.
-  int GetInstanceID() const { return instance_id_; }
+  // Unique within the world for the whole run, never reused; 0 for an object in no world.
+  int GetInstanceID() const;
   World* world() const;
   // True from Destroy until the end-of-frame flush removes the object.
   bool IsDestroying() const { return destroying_; }
@@ -45,10 +45,10 @@ class Object {
  private:
   friend class World;
   friend class RefBase;
-  // Kept small and in this order: derived classes' fields start in the first cache line.
+  // Only what every call on a live object needs: the update pass walks components one after
+  // another, so each byte here is read for every one of them. Identity kept per store slot
+  // (generation, instance id, update-list positions) lives in the world's slot table.
   std::uint32_t slot_ = 0;
-  std::uint32_t generation_ = 0;
-  int instance_id_ = 0;
   std::uint32_t world_id_ = 0;  // 0: in no world
   bool destroying_ = false;
 };

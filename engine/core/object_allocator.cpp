@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-constexpr std::size_t kGranule = 16;
+// 8-byte steps: a block of a size that is a multiple of 16 still starts on 16 bytes (slabs are
+// 64-aligned and hold one size), and an object of any other size cannot need more than 8.
+constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGranule;
 constexpr std::size_t kSlabBytes = 64 * 1024;

@@ -18,10 +18,6 @@ std::vector<World*>& WorldTable() {
   static std::vector<World*> table{nullptr};
   return table;
 }
-std::unordered_map<const World*, std::uint32_t>& WorldIds() {
-  static std::unordered_map<const World*, std::uint32_t> ids;
-  return ids;
-}
 World*& CurrentWorld() {
   static World* current = nullptr;
   return current;
@@ -33,11 +29,22 @@ World* Object::world() const {
   return world_id_ < table.size() ? table[world_id_] : nullptr;
 }
 
+int Object::GetInstanceID() const {
+  const World* w = world();
+  if (!w) return 0;
+  const World::Slot& s = w->slots_[slot_];
+  return s.object.get() == this ? s.instance_id : 0;
+}
+
 RefBase::RefBase(const Object* object) {
   if (!object || object->world_id_ == 0) return;
   world_id_ = object->world_id_;
   slot_ = object->slot_;
-  generation_ = object->generation_;
+  // An object that is no longer in its slot (being freed) gets a handle that resolves to
+  // nothing, never to the slot's next occupant. Generation 0 is never handed out.
+  const World* w = world();
+  const bool held = w && slot_ < w->slots_.size() && w->slots_[slot_].object.get() == object;
+  generation_ = held ? w->slots_[slot_].generation : 0;
 }
 
 World* RefBase::world() const {
@@ -53,7 +60,7 @@ Object* RefBase::GetObject() const {
 
 World::World() {
   auto& table = WorldTable();
-  WorldIds()[this] = static_cast<std::uint32_t>(table.size());
+  world_id_ = static_cast<std::uint32_t>(table.size());
   table.push_back(this);
   ComponentRegistry::Instance().Ensure<Transform>();
   persistent_scene_ = CreateScene("DontDestroyOnLoad");
@@ -70,9 +77,7 @@ World::~World() {
   }
   // Anything left (asset objects, detached components) is freed without callbacks.
   for (auto& slot : slots_) slot.object.reset();
-  auto& ids = WorldIds();
-  WorldTable()[ids[this]] = nullptr;
-  ids.erase(this);
+  WorldTable()[world_id_] = nullptr;
   if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }
 
@@ -101,10 +106,11 @@ void World::Register(Object* object, std::unique_ptr<Object> owned) {
   }
   Slot& s = slots_[slot];
   s.object = std::move(owned);
-  object->world_id_ = WorldIds()[this];
+  s.instance_id = ++next_instance_id_;
+  s.update_index = -1;
+  s.late_update_index = -1;
+  object->world_id_ = world_id_;
   object->slot_ = slot;
-  object->generation_ = s.generation;
-  object->instance_id_ = ++next_instance_id_;
   ++live_count_;
 }
 
@@ -112,7 +118,11 @@ void World::Free(Object* object) {
   if (!object || object->world() != this) return;
   Slot& s = slots_[object->slot_];
   if (s.object.get() != object) return;
+  // A freed component must not stay behind in an update list.
+  if (s.update_index >= 0 || s.late_update_index >= 0)
+    UnregisterUpdates(static_cast<Component*>(object));
   ++s.generation;
+  if (s.generation == 0) s.generation = 1;
   free_slots_.push_back(object->slot_);
   --live_count_;
   s.object.reset();
@@ -489,28 +499,31 @@ void World::SetComponentEnabled(Component* c, bool enabled) {
 }
 
 void World::RegisterUpdates(Component* c) {
-  if (c->update_overridden_ && c->update_index_ < 0) {
-    c->update_index_ = static_cast<int>(updates_.size());
+  Slot& s = SlotOf(c);
+  if (c->update_overridden_ && s.update_index < 0) {
+    s.update_index = static_cast<int>(updates_.size());
     updates_.push_back(c);
   }
-  if (c->late_update_overridden_ && c->late_update_index_ < 0) {
-    c->late_update_index_ = static_cast<int>(late_updates_.size());
+  if (c->late_update_overridden_ && s.late_update_index < 0) {
+    s.late_update_index = static_cast<int>(late_updates_.size());
     late_updates_.push_back(c);
   }
 }
 
 void World::UnregisterUpdate(Component* c) {
-  if (c->update_index_ >= 0) {
-    updates_[static_cast<std::size_t>(c->update_index_)] = nullptr;
-    c->update_index_ = -1;
+  Slot& s = SlotOf(c);
+  if (s.update_index >= 0) {
+    updates_[static_cast<std::size_t>(s.update_index)] = nullptr;
+    s.update_index = -1;
     ++update_holes_;
   }
 }
 
 void World::UnregisterLateUpdate(Component* c) {
-  if (c->late_update_index_ >= 0) {
-    late_updates_[static_cast<std::size_t>(c->late_update_index_)] = nullptr;
-    c->late_update_index_ = -1;
+  Slot& s = SlotOf(c);
+  if (s.late_update_index >= 0) {
+    late_updates_[static_cast<std::size_t>(s.late_update_index)] = nullptr;
+    s.late_update_index = -1;
     ++late_update_holes_;
   }
 }
@@ -538,8 +551,8 @@ void World::RunStarts() {
 namespace {
 // One pass over an update list: index, not pointer, since a callback may register another
 // component and grow the list; entries removed during the pass leave holes, closed afterwards.
-template <class Call>
-void RunList(std::vector<Component*>& list, std::size_t& holes, int Component::*index, Call call) {
+template <class Call, class Renumber>
+void RunList(std::vector<Component*>& list, std::size_t& holes, Call call, Renumber renumber) {
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i)
     if (Component* c = list[i]) call(c);
@@ -547,7 +560,7 @@ void RunList(std::vector<Component*>& list, std::size_t& holes, int Component::*
   std::size_t out = 0;
   for (Component* c : list)
     if (c) {
-      c->*index = static_cast<int>(out);
+      renumber(c, static_cast<int>(out));
       list[out++] = c;
     }
   list.resize(out);
@@ -557,14 +570,17 @@ void RunList(std::vector<Component*>& list, std::size_t& holes, int Component::*
 
 void World::RunUpdates() {
   in_updates_ = true;
-  RunList(updates_, update_holes_, &Component::update_index_, [](Component* c) { c->Update(); });
+  RunList(
+      updates_, update_holes_, [](Component* c) { c->Update(); },
+      [this](Component* c, int at) { SlotOf(c).update_index = at; });
   in_updates_ = false;
 }
 
 void World::RunLateUpdates() {
   in_late_updates_ = true;
-  RunList(late_updates_, late_update_holes_, &Component::late_update_index_,
-          [](Component* c) { c->LateUpdate(); });
+  RunList(
+      late_updates_, late_update_holes_, [](Component* c) { c->LateUpdate(); },
+      [this](Component* c, int at) { SlotOf(c).late_update_index = at; });
   in_late_updates_ = false;
 }
 

@@ -11,6 +11,9 @@
 // - Update / LateUpdate run each frame in registration order for enabled, started components of
 //   active objects, and only for classes that override them. Changes to the lists during a pass
 //   (components enabled, disabled, created) are safe: new entries run from the next frame.
+//   The lists hold only live, eligible components (entries are taken out, not skipped, when a
+//   component stops qualifying), so the pass reads nothing but the list and the component it
+//   calls; keeping components small keeps that walk in cache.
 // - Deactivation runs OnDisable for each enabled component and stops the routines of the
 //   object's components. Disabling only a component does not stop its routines.
 // - Destroy queues; the end-of-frame flush runs OnDisable (when enabled) and OnDestroy (when
@@ -143,9 +146,14 @@ class World {
   friend class Transform;
   friend class RefBase;
 
+  // Per-object data that the frame walk never reads is kept here, beside the object's
+  // ownership, rather than in the object.
   struct Slot {
     std::unique_ptr<Object> object;
     std::uint32_t generation = 1;
+    int instance_id = 0;
+    int update_index = -1;  // position in updates_, -1 when not in it
+    int late_update_index = -1;
   };
   struct DelayedDestroy {
     RefBase target;
@@ -193,6 +201,9 @@ class World {
   void CallOnDestroy(GameObject* go);
   void FreeTree(GameObject* go);
 
+  Slot& SlotOf(const Object* object) { return slots_[object->slot_]; }
+
+  std::uint32_t world_id_ = 0;  // index in the table of worlds, never reused
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_slots_;
   std::size_t live_count_ = 0;

@@ -1,7 +1,5 @@
 #include "engine/routine/mono_behaviour.h"
 
-#include <algorithm>
-
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/routine/routine_scheduler.h"
@@ -20,26 +18,15 @@ RoutineHandle MonoBehaviour::StartCoroutine(Routine routine) {
     Debug::LogError("StartCoroutine: no routine scheduler is running", this);
     return {};
   }
-  if (!routines_) routines_ = std::make_unique<std::vector<RoutineHandle>>();
-  // Forget finished routines so the list stays short.
-  std::erase_if(*routines_, [s](RoutineHandle h) { return !s->IsRunning(h); });
-  RoutineHandle h = s->Start(std::move(routine), this);
-  if (s->IsRunning(h)) routines_->push_back(h);
-  return h;
+  return s->StartListed(std::move(routine), this);
 }
 
 void MonoBehaviour::StopCoroutine(RoutineHandle handle) {
   if (RoutineScheduler* s = RoutineScheduler::Current()) s->Stop(handle);
-  if (routines_) std::erase(*routines_, handle);
 }
 
 void MonoBehaviour::StopAllCoroutines() {
-  if (!routines_ || routines_->empty()) return;
-  RoutineScheduler* s = RoutineScheduler::Current();
-  auto list = std::move(*routines_);
-  routines_->clear();
-  if (s)
-    for (RoutineHandle h : list) s->Stop(h);
+  if (RoutineScheduler* s = RoutineScheduler::Current()) s->StopListed(this);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 // The usual base of game components: a Behaviour that can run routines. Its routines stop when
 // its object is deactivated or destroyed (not when only the component is disabled).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +25,8 @@ class MonoBehaviour : public Behaviour {
   // Copies do not inherit running routines.
   MonoBehaviour(const MonoBehaviour& other) : Behaviour(other) {}
   void StopOwnedRoutines() override { StopAllCoroutines(); }
-
- private:
-  // Held apart: most behaviours never start a routine, and the update pass reads fewer bytes.
-  std::unique_ptr<std::vector<RoutineHandle>> routines_;
+  // No fields: the scheduler lists each behaviour's routines, which keeps behaviours small for
+  // the update pass (most never start a routine).
 };
 
 }  // namespace engine

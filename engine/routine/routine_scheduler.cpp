@@ -119,6 +119,41 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Object* owner) {
   return handle;
 }
 
+RoutineHandle RoutineScheduler::StartListed(Routine routine, const Object* owner) {
+  RoutineHandle h = Start(std::move(routine), owner);
+  // Listed only once it survived its first run, as a routine that stops all of its owner's
+  // routines right away does not stop itself.
+  if (owner && IsRunning(h)) {
+    Task& t = tasks_[h.slot];
+    t.listed = true;
+    listed_[t.owner].push_back(h.slot);
+  }
+  return h;
+}
+
+void RoutineScheduler::StopListed(const Object* owner) {
+  if (listed_.empty() || !owner) return;
+  auto it = listed_.find(RefBase(owner));
+  if (it == listed_.end()) return;
+  // Taken out first: stopping runs destructors of the routines' locals, which may start more.
+  std::vector<std::uint32_t> list = std::move(it->second);
+  listed_.erase(it);
+  for (std::uint32_t index : list) {
+    tasks_[index].listed = false;
+    Stop({index, tasks_[index].generation});
+  }
+}
+
+void RoutineScheduler::Unlist(std::uint32_t index) {
+  Task& t = tasks_[index];
+  if (!t.listed) return;
+  t.listed = false;
+  auto it = listed_.find(t.owner);
+  if (it == listed_.end()) return;
+  std::erase(it->second, index);
+  if (it->second.empty()) listed_.erase(it);
+}
+
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (handle.slot >= tasks_.size()) return false;
   const Task& t = tasks_[handle.slot];
@@ -154,6 +189,7 @@ void RoutineScheduler::Release(std::uint32_t index) {
   ++t.generation;
   if (t.generation == 0) t.generation = 1;
   ++t.wait;
+  Unlist(index);
   Routine::Handle root = t.root;
   t.root = {};
   t.current = {};

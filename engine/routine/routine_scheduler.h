@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -25,6 +26,11 @@ class RoutineScheduler {
   // Starts a routine, running it up to its first wait inside the call. `owner` is the object
   // whose deactivation or destruction stops it (null: the persistent host).
   RoutineHandle Start(Routine routine, const Object* owner = nullptr);
+  // Start, and list the routine under `owner` while it runs (a behaviour's StartCoroutine), so
+  // that StopListed(owner) finds it.
+  RoutineHandle StartListed(Routine routine, const Object* owner);
+  // Stops every running routine listed under `owner`.
+  void StopListed(const Object* owner);
   void Stop(RoutineHandle handle);
   bool IsRunning(RoutineHandle handle) const;
   std::size_t runningCount() const { return running_; }
@@ -51,6 +57,7 @@ class RoutineScheduler {
     std::coroutine_handle<> current;
     RefBase owner;
     bool hasOwner = false;
+    bool listed = false;  // in listed_ under its owner
     std::uint32_t generation = 1;
     std::uint32_t wait = 0;  // serial of the current wait; stale queue entries are skipped
     bool live = false;
@@ -83,7 +90,11 @@ class RoutineScheduler {
   void Release(std::uint32_t task);
   void ResumeList(std::vector<Parked>& list, std::vector<Parked>& scratch, bool laterFramesOnly);
 
+  void Unlist(std::uint32_t task);
+
   std::vector<Task> tasks_;
+  // Running routines listed per owner: only owners that ever started one have an entry.
+  std::unordered_map<RefBase, std::vector<std::uint32_t>, RefHash> listed_;
   std::vector<std::uint32_t> free_;
   std::size_t running_ = 0;
 
