@@ -41,6 +41,7 @@ struct StoreDef {
   std::string purchaseError;         // non-empty: purchases fail with this text
   // The receipt signing key's file, shared with the backend that grants the sales; empty:
   // "receipt.key" in the store's folder. Made (owner-only) on the first sale when missing.
+  // "settings.json" may name it too ("receiptKeyFile"), e.g. a remote backend's key file.
   std::filesystem::path receiptKeyFile;
 };
 
