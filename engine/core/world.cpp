@@ -30,10 +30,9 @@ World* Object::world() const {
 }
 
 int Object::GetInstanceID() const {
+  // Also right inside the object's destructor: its slot is only reused after that.
   const World* w = world();
-  if (!w) return 0;
-  const World::Slot& s = w->slots_[slot_];
-  return s.object.get() == this ? s.instance_id : 0;
+  return w && slot_ < w->slots_.size() ? w->slots_[slot_].instance_id : 0;
 }
 
 RefBase::RefBase(const Object* object) {
@@ -123,9 +122,10 @@ void World::Free(Object* object) {
     UnregisterUpdates(static_cast<Component*>(object));
   ++s.generation;
   if (s.generation == 0) s.generation = 1;
-  free_slots_.push_back(object->slot_);
   --live_count_;
-  s.object.reset();
+  const std::uint32_t slot = object->slot_;
+  s.object.reset();  // the destructor may create objects: `s` is not used after this
+  free_slots_.push_back(slot);
 }
 
 // [SECTION] Creation -------------------------------------------------------------------------

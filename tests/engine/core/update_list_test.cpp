@@ -139,24 +139,31 @@ TEST_F(UpdateListTest, PassMatchesTheModelThroughEnableDisableDestroyAndCreation
   EXPECT_EQ(Calls(), model_) << "a quiet frame calls exactly the listed components";
 }
 
-// A handle made of an object while it is being freed must not come to life again as the next
-// object put in that slot.
-struct MakesHandleWhenFreed : engine::Behaviour {
-  static inline engine::Ref<engine::Component>* out = nullptr;
-  ~MakesHandleWhenFreed() override {
-    if (out) *out = engine::Ref<engine::Component>(this);
+// What an object's destructor sees of itself (systems unregister it from there): a handle made
+// then must not come to life again as the next object put in that slot, and its instance id
+// is still its own.
+struct SeesItselfFreed : engine::Behaviour {
+  static inline engine::Ref<engine::Component>* handle = nullptr;
+  static inline int* id = nullptr;
+  ~SeesItselfFreed() override {
+    if (handle) *handle = engine::Ref<engine::Component>(this);
+    if (id) *id = GetInstanceID();
   }
 };
 struct Plain : engine::Behaviour {};
 
-TEST(ObjectStore, HandleMadeWhileFreedNeverResolvesToTheSlotsNextObject) {
+TEST(ObjectStore, DestructorSeesItsOwnIdAndMakesOnlyDeadHandles) {
   engine::Engine engine(TestDef());
   engine::Ref<engine::Component> late;
-  MakesHandleWhenFreed::out = &late;
+  int idInDestructor = -1;
+  SeesItselfFreed::handle = &late;
+  SeesItselfFreed::id = &idInDestructor;
   auto* go = engine::GameObject::Create("A");
-  go->AddComponent<MakesHandleWhenFreed>();
+  const int id = go->AddComponent<SeesItselfFreed>()->GetInstanceID();
   engine::Object::DestroyImmediate(go);
-  MakesHandleWhenFreed::out = nullptr;
+  SeesItselfFreed::handle = nullptr;
+  SeesItselfFreed::id = nullptr;
+  EXPECT_EQ(idInDestructor, id);
   EXPECT_FALSE(late.IsNull());
   // The freed slots are reused first.
   for (int i = 0; i < 4; ++i) engine::GameObject::Create("B")->AddComponent<Plain>();
