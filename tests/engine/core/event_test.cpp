@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 
@@ -29,9 +29,7 @@ TEST(Event, HandlerMayRemoveItselfAndAddOthersDuringRaise) {
 }
 
 TEST(Event, BoundMemberRemovedByObjectAndMethod) {
-  engine::EngineDef d;
-  d.persistentDataPath = testing_support::TestDir().string();
-  engine::Engine engine(d);
+  engine::Engine engine(core_tests::TestEngineDef());
   auto* l = engine::GameObject::Create("L")->AddComponent<Listener>();
   engine::Event<int> ev;
   ev.Add(l, &Listener::OnValue);
@@ -42,9 +40,7 @@ TEST(Event, BoundMemberRemovedByObjectAndMethod) {
 }
 
 TEST(Event, SubscriptionEndsWithDestroyedOwner) {
-  engine::EngineDef d;
-  d.persistentDataPath = testing_support::TestDir().string();
-  engine::Engine engine(d);
+  engine::Engine engine(core_tests::TestEngineDef());
   auto* go = engine::GameObject::Create("L");
   auto* l = go->AddComponent<Listener>();
   engine::Event<int> ev;

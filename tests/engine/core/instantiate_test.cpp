@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 #include "tests/common/recorder.h"
@@ -26,11 +26,7 @@ struct NoCopy : engine::Behaviour {
 
 class InstantiateTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{core_tests::TestEngineDef()};
 };
 
 TEST_F(InstantiateTest, DeepCopyRemapsReferencesInsideTheCopy) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 #include "tests/common/recorder.h"
@@ -13,11 +13,7 @@ namespace {
 class LifecycleTest : public ::testing::Test {
  protected:
   Log log_;  // declared first: the engine's shutdown still writes into it
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{core_tests::TestEngineDef()};
 
   Recorder* Add(engine::GameObject* go, std::string id) {
     Recorder::nextLog = &log_;

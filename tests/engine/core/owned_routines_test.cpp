@@ -2,7 +2,7 @@
 // others around it.
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 
@@ -19,11 +19,7 @@ engine::Routine Count(int& n) {
 
 class OwnedRoutinesTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{core_tests::TestEngineDef()};
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_.Step(0.016f);
   }

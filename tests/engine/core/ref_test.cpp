@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 
@@ -8,14 +8,10 @@ namespace {
 
 struct Probe : engine::Behaviour {};
 
-engine::EngineDef TestDef() {
-  engine::EngineDef d;
-  d.persistentDataPath = testing_support::TestDir().string();
-  return d;
-}
+using core_tests::TestEngineDef;
 
 TEST(Ref, FalseAfterDestroyAtEndOfFrame) {
-  engine::Engine engine(TestDef());
+  engine::Engine engine(TestEngineDef());
   auto* go = engine::GameObject::Create("A");
   auto* probe = go->AddComponent<Probe>();
   engine::Ref<engine::GameObject> goRef(go);
@@ -30,7 +26,7 @@ TEST(Ref, FalseAfterDestroyAtEndOfFrame) {
 }
 
 TEST(Ref, ReusedSlotDoesNotRevive) {
-  engine::Engine engine(TestDef());
+  engine::Engine engine(TestEngineDef());
   engine::Ref<engine::GameObject> old(engine::GameObject::Create("A"));
   engine::Object::DestroyImmediate(old.Get());
   auto* fresh = engine::GameObject::Create("B");
@@ -41,7 +37,7 @@ TEST(Ref, ReusedSlotDoesNotRevive) {
 TEST(Ref, OutlivingItsWorldIsSafe) {
   engine::Ref<engine::GameObject> ref;
   {
-    engine::Engine engine(TestDef());
+    engine::Engine engine(TestEngineDef());
     ref = engine::GameObject::Create("A");
     EXPECT_TRUE(ref);
   }
@@ -49,7 +45,7 @@ TEST(Ref, OutlivingItsWorldIsSafe) {
 }
 
 TEST(Ref, CastChecksType) {
-  engine::Engine engine(TestDef());
+  engine::Engine engine(TestEngineDef());
   auto* go = engine::GameObject::Create("A");
   engine::Ref<engine::Component> c(go->AddComponent<Probe>());
   EXPECT_TRUE(engine::RefCast<Probe>(c));

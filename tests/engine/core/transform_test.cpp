@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -16,11 +16,7 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
 
 class TransformTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{core_tests::TestEngineDef()};
 };
 
 TEST_F(TransformTest, EulerAnglesRoundTripIn0To360) {

@@ -8,17 +8,13 @@
 #include <set>
 #include <vector>
 
-#include "tests/common/test_dir.h"
+#include "tests/engine/core/test_engine.h"
 
 #include "engine/runtime/engine.h"
 
 namespace {
 
-engine::EngineDef TestDef() {
-  engine::EngineDef d;
-  d.persistentDataPath = testing_support::TestDir().string();
-  return d;
-}
+using core_tests::TestEngineDef;
 
 struct Churn;
 // What each Update does to the others, and what happened, in order: 'c' a call, 'u' a
@@ -46,7 +42,7 @@ struct Quiet : engine::MonoBehaviour {};
 // that are still listed when reached; entries added during a pass wait for the next one.
 class UpdateListTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{TestDef()};
+  engine::Engine engine_{TestEngineDef()};
   Script script_;
   std::vector<int> model_;  // listed ids in order
 
@@ -153,7 +149,7 @@ struct SeesItselfFreed : engine::Behaviour {
 struct Plain : engine::Behaviour {};
 
 TEST(ObjectStore, DestructorSeesItsOwnIdAndMakesOnlyDeadHandles) {
-  engine::Engine engine(TestDef());
+  engine::Engine engine(TestEngineDef());
   engine::Ref<engine::Component> late;
   int idInDestructor = -1;
   SeesItselfFreed::handle = &late;
@@ -171,7 +167,7 @@ TEST(ObjectStore, DestructorSeesItsOwnIdAndMakesOnlyDeadHandles) {
 }
 
 TEST(ObjectStore, InstanceIdsAreDistinctStableAndZeroOutsideAWorld) {
-  engine::Engine engine(TestDef());
+  engine::Engine engine(TestEngineDef());
   std::set<int> ids;
   auto* go = engine::GameObject::Create("A");
   auto* a = go->AddComponent<Plain>();
