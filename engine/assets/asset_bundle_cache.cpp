@@ -183,17 +183,27 @@ std::shared_ptr<AssetBundle> AssetBundleCache::Open(const std::string& key, std:
   }
   if (auto open = FindOpen(key, version)) return open;
   const std::string file = BundlePath(key, version);
+  // A cached file that no longer reads as the bundle it was checked to be (damaged on disk after
+  // the download) is dropped, so the next catalogue check downloads it again instead of failing
+  // on every start. A fault of the unpack folder (a full disk) keeps the file.
+  auto dropDamaged = [&] {
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    if (error) *error += "; the damaged bundle was removed from the cache";
+    return nullptr;
+  };
   auto manifest = ReadBundleManifest(file, error);
-  if (!manifest) return nullptr;
+  if (!manifest) return dropDamaged();
   if (manifest->version != version) {
     SetError(error, file + ": carries version " + std::to_string(manifest->version));
-    return nullptr;
+    return dropDamaged();
   }
   const std::string id = Id(key, version);
   const std::string folder = (fs::path(root_) / "open" / id).string();
   std::error_code ec;
-  if (!fs::is_directory(folder, ec) && !UnpackBundle(file, *manifest, folder, error))
-    return nullptr;
+  bool damaged = false;
+  if (!fs::is_directory(folder, ec) && !UnpackBundle(file, *manifest, folder, error, &damaged))
+    return damaged ? dropDamaged() : nullptr;
   auto bundle = std::make_shared<AssetBundle>(&engine_.Service<AssetDatabase>(), key, version,
                                               std::move(*manifest), folder);
   open_[id] = bundle;

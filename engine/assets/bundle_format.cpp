@@ -197,7 +197,8 @@ std::optional<BundleManifest> ReadBundleManifest(const std::string& file, std::s
 }
 
 bool UnpackBundle(const std::string& file, const BundleManifest& manifest,
-                  const std::string& folder, std::string* error) {
+                  const std::string& folder, std::string* error, bool* damaged) {
+  if (damaged) *damaged = false;
   std::error_code ec;
   const fs::path target(folder);
   const fs::path temp = target.string() + ".unpacking";
@@ -213,16 +214,20 @@ bool UnpackBundle(const std::string& file, const BundleManifest& manifest,
     fs::remove_all(temp, ignored);
     return false;
   };
+  auto broken = [&](const std::string& why) {
+    if (damaged) *damaged = true;
+    return fail(why);
+  };
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(file + ": cannot be opened");
   std::string bytes;
   for (const auto& e : manifest.entries) {
-    if (!IsSafeBundlePath(e.path)) return fail(file + ": unsafe entry path '" + e.path + "'");
+    if (!IsSafeBundlePath(e.path)) return broken(file + ": unsafe entry path '" + e.path + "'");
     if (!ReadAt(in, e.offset, e.size, bytes))
-      return fail(file + ": entry '" + e.path + "' cut short");
+      return broken(file + ": entry '" + e.path + "' cut short");
     auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (Sha256Hex(span) != e.sha256)
-      return fail(file + ": entry '" + e.path + "' does not match its SHA-256");
+      return broken(file + ": entry '" + e.path + "' does not match its SHA-256");
     const fs::path out = temp / e.path;
     fs::create_directories(out.parent_path(), ec);
     std::ofstream o(out, std::ios::binary | std::ios::trunc);

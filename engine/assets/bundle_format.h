@@ -54,8 +54,10 @@ std::optional<BundleManifest> ReadBundleManifest(const std::string& file, std::s
 
 // Checks every entry against its SHA-256 and writes them under `folder` (which must not exist):
 // they go to a temporary sibling first, which is renamed into place only when all were written.
+// `damaged` (optional) tells a fault of the bundle file itself (an entry cut short, failing its
+// checksum or with an unsafe path) from one of the target folder (a full disk, no rights).
 bool UnpackBundle(const std::string& file, const BundleManifest& manifest,
-                  const std::string& folder, std::string* error);
+                  const std::string& folder, std::string* error, bool* damaged = nullptr);
 
 // Collects entries and writes a bundle file atomically. Entries are written sorted by path, so
 // the same sources always give the same bytes.

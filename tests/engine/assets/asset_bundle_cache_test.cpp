@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/assets/resources.h"
 #include "tests/engine/assets/bundle_test_support.h"
 #include "tests/game/data/local_content_server.h"
@@ -109,6 +112,30 @@ TEST_F(AssetBundleCacheTest, OpenMountsTemplatesJoinsSecondOpenAndUnloadTakesThe
   EXPECT_EQ(engine::Resources::Load("models/monsters/01-000"), nullptr);
   EXPECT_EQ(cache_.Open("bundles/linux/monsters/01-001", 10001, &error), nullptr);
   EXPECT_NE(error.find("not in the cache"), std::string::npos);
+}
+
+TEST_F(AssetBundleCacheTest, BundleDamagedInTheCacheIsDroppedSoItComesAgain) {
+  ASSERT_TRUE(StoreModel(10001));
+  const fs::path file = cache_.BundlePath(key_, 10001);
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  bytes.back() ^= 0x01;  // an entry byte: the manifest still reads
+  WriteAll(file, bytes);
+  std::string error;
+  EXPECT_EQ(cache_.Open(key_, 10001, &error), nullptr);
+  EXPECT_NE(error.find("SHA-256"), std::string::npos) << error;
+  EXPECT_NE(error.find("removed from the cache"), std::string::npos) << error;
+  EXPECT_FALSE(cache_.IsCached(key_, 10001)) << "the next check downloads it again";
+
+  // A fault of the unpack folder is not the bundle's: the cached file stays.
+  ASSERT_TRUE(StoreModel(10002));
+  fs::remove_all(fs::path(cache_.root()) / "open");
+  WriteAll(fs::path(cache_.root()) / "open", "a file where the unpack folder should be");
+  EXPECT_EQ(cache_.Open(key_, 10002, &error), nullptr);
+  EXPECT_TRUE(cache_.IsCached(key_, 10002)) << error;
 }
 
 TEST_F(AssetBundleCacheTest, DownloadEndsInTheCacheOnlyWhenTheBytesMatch) {
