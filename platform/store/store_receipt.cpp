@@ -1,25 +1,19 @@
 #include "platform/store/store_receipt.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
-#include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/crypto/key_file.h"
 
 namespace store {
 namespace {
 
-constexpr std::size_t kMinKeyLength = 32;
+constexpr std::size_t kMinKeyLength = platform::crypto::kMinSharedKeyLength;
 constexpr std::size_t kMaxReceiptLength = 4096;
 
 std::string Hex(const unsigned char* bytes, std::size_t size) {
@@ -46,20 +40,6 @@ std::string Signature(std::string_view productId, std::string_view transactionId
            &length) == nullptr)
     return {};
   return Hex(out.data(), length);
-}
-
-std::string ReadKey(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": the receipt key cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string key = text.str();
-  // Only the line end and trailing blanks are dropped, as the backend reads the same file.
-  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' '))
-    key.pop_back();
-  if (key.size() < kMinKeyLength)
-    throw std::runtime_error(file.string() + ": the receipt key is shorter than 32 characters");
-  return key;
 }
 
 }  // namespace
@@ -100,28 +80,7 @@ std::string CheckReceipt(std::string_view receipt, std::string_view productId,
 }
 
 std::string LoadOrCreateReceiptKey(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) return ReadKey(file);
-  std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-    throw std::runtime_error(file.string() + ": no random bytes for a new receipt key");
-  const std::string key = Hex(bytes.data(), bytes.size());
-  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Created owner-only from the start, so the key is never readable by others. Another
-  // process may make it at the same moment: then its key is the one to use.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) {
-    if (errno == EEXIST) return ReadKey(file);
-    throw std::runtime_error(file.string() + ": the receipt key cannot be written");
-  }
-  const std::string line = key + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  ::close(fd);
-  if (!written) {
-    std::filesystem::remove(file, ec);
-    throw std::runtime_error(file.string() + ": the receipt key cannot be written");
-  }
-  return key;
+  return platform::crypto::LoadOrCreateKeyFile(file);
 }
 
 }  // namespace store

@@ -1,14 +1,10 @@
 #include "server/backend/backend_config.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "server/backend/secure_random.h"
+#include "platform/crypto/key_file.h"
 
 namespace backend::server {
 
@@ -91,27 +87,11 @@ std::vector<std::string> ValidateBackendConfig(const BackendConfig& c) {
 }
 
 std::string LoadOrCreateKey(const std::filesystem::path& file) {
-  std::error_code error;
-  if (std::filesystem::exists(file, error)) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string key = text.str();
-    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' '))
-      key.pop_back();
-    if (key.size() < 32)
-      throw ConfigError(file.string() + ": the key is shorter than 32 characters");
-    return key;
+  try {
+    return platform::crypto::LoadOrCreateKeyFile(file);
+  } catch (const std::runtime_error& e) {
+    throw ConfigError(e.what());
   }
-  const std::string key = RandomHex(32);
-  // Created owner-only from the start, so the key is never readable by others.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) throw ConfigError(file.string() + ": cannot be written");
-  const std::string line = key + "\n";
-  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  ::close(fd);
-  if (!written) throw ConfigError(file.string() + ": cannot be written");
-  return key;
 }
 
 }  // namespace backend::server

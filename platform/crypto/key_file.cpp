@@ -1,0 +1,67 @@
+#include "platform/crypto/key_file.h"
+
+#include <fcntl.h>
+#include <openssl/rand.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+namespace platform::crypto {
+namespace {
+
+std::string ReadKey(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + ": the key cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string key = text.str();
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' '))
+    key.pop_back();
+  if (key.size() < kMinSharedKeyLength)
+    throw std::runtime_error(file.string() + ": the key is shorter than " +
+                             std::to_string(kMinSharedKeyLength) + " characters");
+  return key;
+}
+
+std::string RandomKey(const std::filesystem::path& file) {
+  std::array<unsigned char, 32> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+    throw std::runtime_error(file.string() + ": no random bytes for a new key");
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string key;
+  key.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    key += kDigits[b >> 4];
+    key += kDigits[b & 0x0f];
+  }
+  return key;
+}
+
+}  // namespace
+
+std::string LoadOrCreateKeyFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) return ReadKey(file);
+  const std::string key = RandomKey(file);
+  if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (fd < 0) {
+    if (errno == EEXIST) return ReadKey(file);
+    throw std::runtime_error(file.string() + ": the key cannot be written");
+  }
+  const std::string line = key + "\n";
+  const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  if (!written) {
+    std::filesystem::remove(file, ec);
+    throw std::runtime_error(file.string() + ": the key cannot be written");
+  }
+  return key;
+}
+
+}  // namespace platform::crypto
