@@ -1,15 +1,15 @@
 #include "platform/crypto/key_file.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/crypto/secure_random.h"
 
 namespace platform::crypto {
 namespace {
@@ -29,17 +29,11 @@ std::string ReadKey(const std::filesystem::path& file) {
 }
 
 std::string RandomKey(const std::filesystem::path& file) {
-  std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
+  try {
+    return RandomHex(32);
+  } catch (const std::runtime_error&) {
     throw std::runtime_error(file.string() + ": no random bytes for a new key");
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string key;
-  key.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    key += kDigits[b >> 4];
-    key += kDigits[b & 0x0f];
   }
-  return key;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <random>
 #include <sstream>
 
+#include "platform/crypto/secure_random.h"
+
 namespace platform::crypto {
 namespace {
 
@@ -53,14 +55,7 @@ std::string HexOfSha256(std::string_view text) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int length = 0;
   EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  hex.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    hex.push_back(kDigits[digest[i] >> 4]);
-    hex.push_back(kDigits[digest[i] & 0xF]);
-  }
-  return hex;
+  return ToHex(std::span<const unsigned char>(digest.data(), length));
 }
 
 PkeyPtr LoadKey(const std::filesystem::path& file, std::string* error) {

@@ -9,23 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/crypto/key_file.h"
+#include "platform/crypto/secure_random.h"
 
 namespace store {
 namespace {
 
 constexpr std::size_t kMinKeyLength = platform::crypto::kMinSharedKeyLength;
 constexpr std::size_t kMaxReceiptLength = 4096;
-
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0x0f];
-  }
-  return out;
-}
 
 // The signed message is the JSON array of the three fields, so no choice of ids can make two
 // different sales sign the same text.
@@ -39,7 +29,7 @@ std::string Signature(std::string_view productId, std::string_view transactionId
            reinterpret_cast<const unsigned char*>(message.data()), message.size(), out.data(),
            &length) == nullptr)
     return {};
-  return Hex(out.data(), length);
+  return platform::crypto::ToHex(std::span<const unsigned char>(out.data(), length));
 }
 
 }  // namespace

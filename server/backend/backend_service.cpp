@@ -4,10 +4,10 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
 #include "server/backend/cloud_functions.h"
 #include "server/backend/player_state.h"
-#include "server/backend/secure_random.h"
 #include "server/backend/sqlite_storage.h"
 
 #if BACKEND_HAVE_RELAY_TOKEN
@@ -15,6 +15,10 @@
 #endif
 
 namespace backend::server {
+
+using platform::crypto::RandomHex;
+using platform::crypto::Sha256Hex;
+
 namespace {
 
 using protocol::BackendErrorCode;

@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
 #include "server/backend/cloud_functions.h"
-#include "server/backend/secure_random.h"
 
 namespace backend::server {
+
+using platform::crypto::RandomHex;
+
 namespace {
 
 using nlohmann::json;

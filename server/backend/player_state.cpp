@@ -1,9 +1,11 @@
 #include "server/backend/player_state.h"
 
+#include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
-#include "server/backend/secure_random.h"
 
 namespace backend::server {
+
+using platform::crypto::RandomHex;
 
 PlayerState::PlayerState(StorageTransaction& tx, const SeedData& seed, std::string playerId,
                          std::string requestId, std::int64_t nowUnix)

@@ -1,4 +1,4 @@
-#include "server/backend/secure_random.h"
+#include "platform/crypto/secure_random.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -6,28 +6,25 @@
 #include <stdexcept>
 #include <vector>
 
-namespace backend::server {
-namespace {
+namespace platform::crypto {
 
-std::string ToHex(const unsigned char* data, std::size_t size) {
+std::string ToHex(std::span<const unsigned char> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;
-  hex.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    hex.push_back(kDigits[data[i] >> 4]);
-    hex.push_back(kDigits[data[i] & 0x0f]);
+  hex.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    hex.push_back(kDigits[b >> 4]);
+    hex.push_back(kDigits[b & 0x0f]);
   }
   return hex;
 }
-
-}  // namespace
 
 std::string RandomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
   if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
     throw std::runtime_error("the secure random generator failed");
   }
-  return ToHex(buffer.data(), buffer.size());
+  return ToHex(buffer);
 }
 
 std::string Sha256Hex(std::string_view text) {
@@ -36,7 +33,7 @@ std::string Sha256Hex(std::string_view text) {
   if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
-  return ToHex(digest, size);
+  return ToHex(std::span<const unsigned char>(digest, size));
 }
 
-}  // namespace backend::server
+}  // namespace platform::crypto
