@@ -6,6 +6,7 @@
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/runtime/application.h"
+#include "game/foundation/extensions/string_extensions.h"
 #include "game/foundation/resource_names.h"
 
 namespace game {
@@ -15,20 +16,6 @@ bool MacLike() {
   auto p = engine::Application::platform();
   return p == engine::RuntimePlatform::OSXPlayer || p == engine::RuntimePlatform::IPhonePlayer ||
          p == engine::RuntimePlatform::Android;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::string out;
-  std::size_t start = 0;
-  while (true) {
-    std::size_t at = text.find(from, start);
-    if (at == std::string::npos) break;
-    out.append(text, start, at - start);
-    out += to;
-    start = at + from.size();
-  }
-  out.append(text, start, std::string::npos);
-  return out;
 }
 
 std::string Trimmed(const std::string& s) {
@@ -88,7 +75,7 @@ std::optional<std::string> Config::Path(const std::string& tag, bool www) const 
     const_cast<Config*>(this)->Error("Path tagged \"{0}\", not found.", tag);
     return std::nullopt;
   }
-  return www ? p->value : ReplaceAll(p->value, "file://", "");
+  return www ? p->value : StringExtensions::ReplaceAll(p->value, "file://", "");
 }
 
 std::string Config::ResolvePath(const std::string& path) const {
@@ -107,7 +94,7 @@ std::string Config::ResolvePath(const std::string& path) const {
   }
   text.append(path, last, std::string::npos);
   // 2. Forward slashes, doubled ones collapsed (one pass).
-  text = ReplaceAll(ReplaceAll(text, "\\", "/"), "//", "/");
+  text = StringExtensions::ReplaceAll(StringExtensions::ReplaceAll(text, "\\", "/"), "//", "/");
   // 3. The double slash after a scheme (or a drive letter) comes back.
   const bool fileUrl = text.rfind("file://", 0) == 0;
   const std::string after = MacLike() && fileUrl ? ":///" : "://";
@@ -121,7 +108,8 @@ std::string Config::ResolvePath(const std::string& path) const {
     out += text[i];
   }
   // 4. File addresses get their third slash on the platforms that need it.
-  if (MacLike() && out.rfind("file://", 0) == 0) out = ReplaceAll(out, "file://", "file:///");
+  if (MacLike() && out.rfind("file://", 0) == 0)
+    out = StringExtensions::ReplaceAll(out, "file://", "file:///");
   return out;
 }
 

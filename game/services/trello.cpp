@@ -5,6 +5,7 @@
 #include "engine/net/web_form.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
+#include "game/foundation/extensions/string_extensions.h"
 
 namespace game::TrelloAPI {
 
@@ -30,10 +31,10 @@ void CheckTransport(const std::string& failure) {
     throw TrelloException("{}: {}", failure, "no web request system is running");
 }
 
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-  if (what.empty()) return;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
+// The text under `key`, or null when the object has none or it is not a text.
+const std::string* TextField(const nlohmann::json& object, const char* key) {
+  auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get_ptr<const std::string*>() : nullptr;
 }
 
 }  // namespace
@@ -60,10 +61,9 @@ engine::Routine Trello::PopulateListsRoutine() {
   co_await Read(lists_, boardBaseUrl_ + engine::WebForm::Escape(currentBoardId_), "&lists=all",
                 kConnectionFailure, "lists");
   for (const auto& list : *lists_) {
-    auto name = list.find("name");
-    auto id = list.find("id");
-    if (name != list.end() && name->is_string() && id != list.end() && id->is_string())
-      cachedLists_.try_emplace(name->get<std::string>(), id->get<std::string>());
+    const std::string* name = TextField(list, "name");
+    const std::string* id = TextField(list, "id");
+    if (name && id) cachedLists_.try_emplace(*name, *id);
   }
 }
 
@@ -89,11 +89,10 @@ void Trello::SetCurrentBoard(const std::string& name) {
     throw TrelloException(
         "You have not yet populated the list of boards, so one cannot be selected.");
   for (const auto& board : *boards_) {
-    auto boardName = board.find("name");
-    auto id = board.find("id");
-    if (boardName != board.end() && boardName->is_string() && *boardName == name &&
-        id != board.end() && id->is_string()) {
-      currentBoardId_ = id->get<std::string>();
+    const std::string* boardName = TextField(board, "name");
+    const std::string* id = TextField(board, "id");
+    if (boardName && id && *boardName == name) {
+      currentBoardId_ = *id;
       return;
     }
   }
@@ -176,8 +175,8 @@ std::string Trello::Credentials() const {
 
 std::string Trello::Scrub(std::string text) const {
   for (const std::string* secret : {&key_, &token_}) {
-    ReplaceAll(text, engine::WebForm::Escape(*secret), kHidden);
-    ReplaceAll(text, *secret, kHidden);
+    text = StringExtensions::ReplaceAll(text, engine::WebForm::Escape(*secret), kHidden);
+    text = StringExtensions::ReplaceAll(text, *secret, kHidden);
   }
   return text;
 }

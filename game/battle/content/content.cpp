@@ -9,6 +9,7 @@
 #include "game/battle/content/arena_scene.h"
 #include "game/battle/content/model_content.h"
 #include "game/battle/content/shared_assets.h"
+#include "game/foundation/extensions/string_extensions.h"
 #include "game/foundation/game_debug.h"
 #include "game/foundation/runtime_helpers.h"
 
@@ -34,12 +35,6 @@ constexpr ContentClass kContentClasses[] = {
     {"eggs", &Make<EggModel>},         {"minions", &Make<MinionModel>},
     {"monsters", &Make<MonsterModel>}, {"titans", &Make<TitanModel>},
 };
-
-std::string Replace(std::string s, std::string_view from, const std::string& to) {
-  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
-  return s;
-}
 
 }  // namespace
 
@@ -83,7 +78,8 @@ std::shared_ptr<Content> Content::Create(const ContentMetadataGroup& group,
 
 void Content::Init(const ContentMetadataGroup& group, const ContentMetadata& metadata) {
   name_ = metadata.Name;
-  asset_key_ = Replace(Replace(group.Path, "{0}", ContentPlatformTag()), "{1}", name_);
+  asset_key_ = StringExtensions::ReplaceAll(
+      StringExtensions::ReplaceAll(group.Path, "{0}", ContentPlatformTag()), "{1}", name_);
   version_ = metadata.Version + group.GlobalVersion * 10000u + 10000u;
   preload_ = group.Preload || metadata.Preload;
   persistent_ = false;

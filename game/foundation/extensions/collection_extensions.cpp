@@ -1,15 +1,12 @@
 #include "game/foundation/extensions/collection_extensions.h"
 
+#include "game/foundation/extensions/string_extensions.h"
+
 namespace game {
 
 std::string LinqExtensions::Replaced(std::string_view text, std::string_view find,
                                      std::string_view with) {
-  std::string out(text);
-  if (find.empty()) return out;
-  for (auto at = out.find(find); at != std::string::npos; at = out.find(find, at + with.size())) {
-    out.replace(at, find.size(), with);
-  }
-  return out;
+  return StringExtensions::ReplaceAll(text, find, with);
 }
 
 std::string LinqExtensions::Trimmed(std::string_view text) {

@@ -39,14 +39,6 @@ std::string ToUtf8(const icu::UnicodeString& text) {
   return out;
 }
 
-void ReplaceAll(std::string& text, std::string_view find, std::string_view with) {
-  if (find.empty()) return;
-  for (std::size_t at = text.find(find); at != std::string::npos;
-       at = text.find(find, at + with.size())) {
-    text.replace(at, find.size(), with);
-  }
-}
-
 std::string Replaced(std::string_view text, char find, char with) {
   std::string out(text);
   std::replace(out.begin(), out.end(), find, with);
@@ -144,6 +136,15 @@ std::string StringExtensions::NumberText(const CultureInfo& culture, long long v
   const auto formatter =
       icu::number::NumberFormatter::withLocale(culture.Locale()).grouping(UNUM_GROUPING_OFF);
   return ToUtf8(formatter.formatInt(value, status).toString(status));
+}
+
+std::string StringExtensions::ReplaceAll(std::string_view text, std::string_view find,
+                                         std::string_view with) {
+  std::string out(text);
+  if (find.empty()) return out;
+  for (auto at = out.find(find); at != std::string::npos; at = out.find(find, at + with.size()))
+    out.replace(at, find.size(), with);
+  return out;
 }
 
 std::string StringExtensions::SlugEncode(std::string_view value) {
@@ -357,7 +358,7 @@ std::string StringExtensions::FromHtml(std::string_view value) {
     if (c != '\n') text += c;
   }
   while (text.ends_with("</p>")) text.resize(text.size() - 4);
-  for (const auto& [find, with] : kReplacements) ReplaceAll(text, find, with);
+  for (const auto& [find, with] : kReplacements) text = ReplaceAll(text, find, with);
 
   // Numeric character references "&#65;" become their character (up to U+FFFF; references that
   // are too large, or name a lone surrogate that UTF-8 cannot hold, stay as they are).

@@ -64,6 +64,10 @@ class StringExtensions {
   static bool IsNotNullOrEmpty(const std::optional<std::string>& input) {
     return input && !input->empty();
   }
+  // Every occurrence of `find`, left to right, replaced by `with` (a replacement is never
+  // searched again); the text unchanged when `find` is empty.
+  static std::string ReplaceAll(std::string_view text, std::string_view find,
+                                std::string_view with);
   static std::string SlugEncode(std::string_view value);  // " " -> "_"
   static std::string SlugDecode(std::string_view value);  // "_" -> " "
 
