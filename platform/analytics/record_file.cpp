@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/file_io.h"
+
 namespace records {
 namespace {
 void MakeFolder(const std::filesystem::path& file) {
@@ -20,24 +22,7 @@ bool AppendJsonLine(const std::filesystem::path& file, const nlohmann::json& val
 }
 
 bool WriteWhole(const std::filesystem::path& file, std::string_view text) {
-  MakeFolder(file);
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temp, file, ec);
-  if (ec) std::filesystem::remove(temp, ec);
-  return !ec;
+  return engine::WriteFileAtomic(file.string(), text);
 }
 
 }  // namespace records

@@ -1,9 +1,9 @@
 #pragma once
 // The two ways the local platform services keep their records in the persistent data folder:
 // an append-only log of one JSON object a line, and a document rewritten whole through a
-// temporary file and a rename (a reader never sees half of it). Both make the file's folder
-// when it is missing and report failure instead of throwing: a record that cannot be written
-// never stops the game.
+// temporary file flushed to disk and renamed into place (a reader never sees half of it). Both make
+// the file's folder when it is missing and report failure instead of throwing: a record that cannot
+// be written never stops the game.
 #include <filesystem>
 #include <string_view>
 

@@ -2,8 +2,10 @@
 #include "platform/analytics/record_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "tests/common/test_dir.h"
@@ -33,7 +35,8 @@ TEST(RecordFile, AWholeDocumentThatCannotBeWrittenKeepsTheOldOne) {
   const auto file = dir / "sub" / "doc.json";
   ASSERT_TRUE(records::WriteWhole(file, "[1]")) << "the folder is made";
   ASSERT_TRUE(records::WriteWhole(file, "[2]"));
-  std::filesystem::create_directories(dir / "sub" / "doc.json.tmp");  // blocks the temporary
+  // Blocks the temporary file beside the document (named after the writing process).
+  std::filesystem::create_directories(dir / "sub" / ("doc.json.tmp" + std::to_string(::getpid())));
   EXPECT_FALSE(records::WriteWhole(file, "[3]"));
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[2]");
