@@ -2,25 +2,20 @@
 
 #include <chrono>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/analytics/record_file.h"
+#include "platform/crypto/secure_random.h"
 #include "platform/store/store_receipt.h"
 
 namespace store {
 namespace {
 
 std::string NewTransactionId() {
-  std::random_device device;
-  std::uniform_int_distribution<unsigned> digit(0, 15);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string id = "local-";
-  for (int i = 0; i < 32; ++i) id += kHex[digit(device)];
-  return id;
+  return "local-" + platform::crypto::RandomHex(16);
 }
 
 }  // namespace
