@@ -510,22 +510,22 @@ void World::RegisterUpdates(Component* c) {
   }
 }
 
+namespace {
+// Leaves a hole where the component was listed; the pass closes holes afterwards.
+void Unlist(std::vector<Component*>& list, int& index, std::size_t& holes) {
+  if (index < 0) return;
+  list[static_cast<std::size_t>(index)] = nullptr;
+  index = -1;
+  ++holes;
+}
+}  // namespace
+
 void World::UnregisterUpdate(Component* c) {
-  Slot& s = SlotOf(c);
-  if (s.update_index >= 0) {
-    updates_[static_cast<std::size_t>(s.update_index)] = nullptr;
-    s.update_index = -1;
-    ++update_holes_;
-  }
+  Unlist(updates_, SlotOf(c).update_index, update_holes_);
 }
 
 void World::UnregisterLateUpdate(Component* c) {
-  Slot& s = SlotOf(c);
-  if (s.late_update_index >= 0) {
-    late_updates_[static_cast<std::size_t>(s.late_update_index)] = nullptr;
-    s.late_update_index = -1;
-    ++late_update_holes_;
-  }
+  Unlist(late_updates_, SlotOf(c).late_update_index, late_update_holes_);
 }
 
 void World::UnregisterUpdates(Component* c) {
