@@ -65,6 +65,23 @@ bool AssetBundleCache::IsCached(const std::string& key, std::uint32_t version) c
   return fs::is_regular_file(BundlePath(key, version), ec);
 }
 
+bool AssetBundleCache::IsReadable(const std::string& key, std::uint32_t version) const {
+  if (!IsCached(key, version)) return false;
+  return FindOpen(key, version) || ReadCachedManifest(key, version, nullptr);
+}
+
+std::optional<BundleManifest> AssetBundleCache::ReadCachedManifest(const std::string& key,
+                                                                   std::uint32_t version,
+                                                                   std::string* error) const {
+  const std::string file = BundlePath(key, version);
+  auto manifest = ReadBundleManifest(file, error);
+  if (manifest && manifest->version != version) {
+    SetError(error, file + ": carries version " + std::to_string(manifest->version));
+    return std::nullopt;
+  }
+  return manifest;
+}
+
 bool AssetBundleCache::Store(const std::string& file, const std::string& key, std::uint32_t version,
                              const std::string& expectedSha256, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -192,12 +209,8 @@ std::shared_ptr<AssetBundle> AssetBundleCache::Open(const std::string& key, std:
     if (error) *error += "; the damaged bundle was removed from the cache";
     return nullptr;
   };
-  auto manifest = ReadBundleManifest(file, error);
+  auto manifest = ReadCachedManifest(key, version, error);
   if (!manifest) return dropDamaged();
-  if (manifest->version != version) {
-    SetError(error, file + ": carries version " + std::to_string(manifest->version));
-    return dropDamaged();
-  }
   const std::string id = Id(key, version);
   const std::string folder = (fs::path(root_) / "open" / id).string();
   std::error_code ec;

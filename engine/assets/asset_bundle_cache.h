@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/bundle.h"
+#include "engine/assets/bundle_format.h"
 #include "engine/core/event.h"
 #include "engine/runtime/engine.h"
 
@@ -64,6 +66,9 @@ class AssetBundleCache : public EngineService {
   // A key the cache accepts: '/'-separated plain names, as the backend serves them.
   static bool IsValidKey(const std::string& key);
   bool IsCached(const std::string& key, std::uint32_t version) const;
+  // Cached, and either open or with a header and manifest that still read as that version: a
+  // file cut short or overwritten on the disk after its download counts as missing.
+  bool IsReadable(const std::string& key, std::uint32_t version) const;
   std::string BundlePath(const std::string& key, std::uint32_t version) const;
 
   // Checks `file` (SHA-256, manifest, version) and moves it into the cache. On failure the file
@@ -89,6 +94,9 @@ class AssetBundleCache : public EngineService {
 
  private:
   std::string Id(const std::string& key, std::uint32_t version) const;
+  // The manifest of the cached file of (key, version) when it reads as that version.
+  std::optional<BundleManifest> ReadCachedManifest(const std::string& key, std::uint32_t version,
+                                                   std::string* error) const;
   void Finish(BundleDownload& download);
   void PruneOlder(const std::string& key, std::uint32_t keep);
 

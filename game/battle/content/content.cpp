@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "engine/assets/asset_bundle_cache.h"
-#include "engine/assets/bundle_format.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "game/battle/content/arena_scene.h"
@@ -86,14 +85,9 @@ void Content::Init(const ContentMetadataGroup& group, const ContentMetadata& met
 }
 
 bool Content::IsCached() const {
-  auto& cache = engine::AssetBundleCache::Current();
-  if (!cache.IsCached(asset_key_, version_)) return false;
-  if (cache.FindOpen(asset_key_, version_)) return true;
-  // A cached file that no longer reads as this bundle (cut short, overwritten on the disk) is as
-  // good as missing: counted as cached it would never be downloaded again, and every load of
-  // the content would fail.
-  const auto manifest = engine::ReadBundleManifest(cache.BundlePath(asset_key_, version_), nullptr);
-  return manifest && manifest->version == version_;
+  // A cached file that no longer reads as this bundle is as good as missing: counted as cached
+  // it would never be downloaded again, and every load of the content would fail.
+  return engine::AssetBundleCache::Current().IsReadable(asset_key_, version_);
 }
 
 void Content::Load() {
