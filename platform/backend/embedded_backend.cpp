@@ -31,7 +31,8 @@ EmbeddedBackend::EmbeddedBackend(EmbeddedBackendDef def) {
   if (def.serveHttp) {
     auto httpDef = server::DefaultHttpServerDef();
     httpDef.port = 0;
-    httpDef.threadPoolSize = 16;  // one worker per keep-alive connection, with room to spare
+    httpDef.ioThreads = 1;  // connections cost no thread; calls run on the workers
+    httpDef.threadPoolSize = 8;
     http_ = std::make_unique<server::HttpServer>(*service_, httpDef);
     http_->Start();
   }

@@ -119,6 +119,18 @@ std::vector<LedgerMismatch> BackendService::CheckLedger() {
   return tx->CheckLedger();
 }
 
+bool BackendService::Healthy() {
+  try {
+    auto tx = storage_->Begin(false);
+    tx->GetPlayer("");
+    return true;
+  } catch (const std::exception& error) {
+    Log(LogLevel::Error,
+        std::string("health probe: the database does not answer: ") + error.what());
+    return false;
+  }
+}
+
 // [SECTION] Entry point
 
 ApiResponse BackendService::Handle(const ApiRequest& request) {

@@ -65,6 +65,9 @@ class BackendService {
   // Every currency balance against the sum of its ledger; empty when all agree.
   std::vector<LedgerMismatch> CheckLedger();
 
+  // True when the database answers a read (the health probe's question).
+  bool Healthy();
+
   const SeedData& seed() const { return *seed_; }
   double Now() const;
 

@@ -1,5 +1,9 @@
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -72,6 +76,120 @@ TEST_F(HttpServerTest, OversizedBodyIsRefusedWithAnErrorRecord) {
   auto unknown = client.Post("/api/../etc", "{}", "application/json");
   ASSERT_TRUE(unknown);
   EXPECT_EQ(unknown->status, 404);
+}
+
+// [SECTION] Connections that hold nothing: slow senders, idle clients, caps, the port
+
+// A raw loopback connection, closed with the object.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawConnection() { ::close(fd_); }
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  bool connected() const { return connected_; }
+  void Send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
+  // True when the server closes the connection within `waitMs` (whatever it sent first).
+  bool ClosedByServerWithin(int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return true;
+    }
+  }
+
+ private:
+  int fd_;
+  bool connected_ = false;
+};
+
+HttpServerDef TightDef() {
+  auto def = DefaultHttpServerDef();
+  def.threadPoolSize = 4;
+  def.headerTimeoutMs = 300;
+  def.idleTimeoutMs = 300;
+  return def;
+}
+
+// 80 clients stuck half-way through their headers and 200 that never send: none of them holds a
+// thread, /health still answers, and every one of them is closed once its bound has passed.
+TEST_F(HttpServerTest, SlowSendersAndIdleClientsHoldNothingAndAreClosed) {
+  HttpServer server(*service_, TightDef());
+  const int port = server.Start();
+  std::vector<std::unique_ptr<RawConnection>> slow, idle;
+  for (int i = 0; i < 80; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port));
+    slow.back()->Send("GET /health HTTP/1.1\r\nHost: x\r\n");
+  }
+  for (int i = 0; i < 200; ++i) idle.push_back(std::make_unique<RawConnection>(port));
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(2, 0);
+  auto health = client.Get("/health");
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->status, 200);
+  for (auto* group : {&slow, &idle}) {
+    for (auto& connection : *group) {
+      ASSERT_TRUE(connection->connected());
+      EXPECT_TRUE(connection->ClosedByServerWithin(5000));
+    }
+  }
+  EXPECT_GT(server.stats().timedOutConnections, 0u);
+}
+
+TEST_F(HttpServerTest, ConnectionsPastTheCapOfAnAddressAreClosedAtOnce) {
+  auto def = DefaultHttpServerDef();
+  def.maxConnectionsPerAddress = 3;
+  HttpServer server(*service_, def);
+  const int port = server.Start();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 3; ++i) held.push_back(std::make_unique<RawConnection>(port));
+  RawConnection extra(port);
+  EXPECT_TRUE(extra.ClosedByServerWithin(5000));
+  EXPECT_EQ(server.stats().refusedConnections, 1u);
+  held.pop_back();  // a slot comes free again once the server has seen the close
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (server.stats().openConnections > 2 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  RawConnection again(port);
+  again.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_FALSE(again.ClosedByServerWithin(300));
+}
+
+TEST_F(HttpServerTest, ASecondServerOnTheSamePortFailsWithAddressInUse) {
+  auto def = DefaultHttpServerDef();
+  def.port = port_;
+  HttpServer second(*service_, def);
+  try {
+    second.Start();
+    FAIL() << "a second server listened on a port in use";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("address in use"), std::string::npos) << error.what();
+  }
+}
+
+// A header trickling in byte by byte is still cut off at its deadline (a read does not renew it).
+TEST_F(HttpServerTest, HeaderDeadlineIsNotRenewedByEachRead) {
+  HttpServer server(*service_, TightDef());
+  RawConnection slow(server.Start());
+  slow.Send("GET /health HTTP/1.1\r\n");
+  bool closed = false;
+  for (int i = 0; i < 40 && !closed; ++i) {
+    slow.Send("X-A: b\r\n");
+    closed = slow.ClosedByServerWithin(50);
+  }
+  EXPECT_TRUE(closed);
 }
 
 // 32 keep-alive clients at once, reads and spends mixed: every request is answered, none fails,
