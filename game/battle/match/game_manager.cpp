@@ -1,13 +1,534 @@
 #include "game/battle/match/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/runtime/time.h"
+#include "game/battle/arena/arena_logic.h"
+#include "game/battle/match/match_calls.h"
+#include "game/battle/match/photon_manager.h"
+#include "game/battle/match/relay_engine_service.h"
+#include "game/battle/units/monster.h"
+#include "game/battle/units/titan.h"
+#include "platform/relay/relay_client.h"
+
 namespace game {
 
+namespace {
+
+relay::RelayClient& Client() {
+  return RelayEngineService::Client();
+}
+
+bool SameWorld(const engine::Object* a, const engine::Object* b) {
+  return engine::RefBase(a).world() == engine::RefBase(b).world();
+}
+
+std::vector<std::string> PlayerIds(MatchServices& services) {
+  std::vector<std::string> ids;
+  for (const GamePlayer& p : services.Players()) ids.push_back(p.ID());
+  return ids;
+}
+
+}  // namespace
+
+// [SECTION] unit range
+
+UnitRange::iterator::iterator(const std::vector<engine::Ref<BattleUnit>>* units, std::size_t i,
+                              Team mask, bool alive)
+    : units_(units), i_(i), mask_(mask), alive_(alive) {
+  Skip();
+}
+
+BattleUnit* UnitRange::iterator::operator*() const {
+  return (*units_)[i_].Get();
+}
+
+UnitRange::iterator& UnitRange::iterator::operator++() {
+  ++i_;
+  Skip();
+  return *this;
+}
+
+void UnitRange::iterator::Skip() {
+  while (i_ < units_->size()) {
+    BattleUnit* u = (*units_)[i_].Get();
+    if (u && TeamUtils::Contains(mask_, u->Team()) && (!alive_ || u->IsAlive())) return;
+    ++i_;
+  }
+}
+
+// [SECTION] creation
+
+GameManager::GameManager()
+    : OnGameStarted(ReplayingEvent<GameManager*>::Replay::AfterAdding,
+                    [this](const ReplayingEvent<GameManager*>::Handler& h) {
+                      if (playing_) h(this);
+                    }) {}
+
+GameManager::~GameManager() = default;
+
+GameManager* GameManager::GetInstance() {
+  static engine::Ref<GameManager> cached;
+  engine::World* world = engine::World::Current();
+  if (!cached || cached.world() != world)
+    cached = engine::Ref<GameManager>(Loader::GetInstance<GameManager>());
+  return cached.Get();
+}
+
 void GameManager::Init() {
+  AddLoadStage([this](LoadStage& s) { GetGameAssets(s); });
+  AddLoadStage([this](LoadStage& s) { LoadGameContents(s); });
+  AddLoadStage([this](LoadStage& s) { LoadGame(s); });
+  AddLoadStage([this](LoadStage& s) { WaitPlayersReady(s); });
+  AddLoadStage([this](LoadStage& s) { InitGame(s); });
+  RegisterCalls(Client().AddView(MATCH_VIEW_ID));
+  OnLoadCompleted().Add(this, [this](ILoader* sender) { GameLoaded(sender); });
+  createdToken_ = BattleUnit::OnCreated().Add(this, [this](BattleUnit* u) { OnUnitCreated(u); });
+  disconnectToken_ = PhotonManager::OnOpponentDisconnected().Add(this, [this](PhotonManager* p) {
+    if (SameWorld(p, this)) OpponentDisconnected();
+  });
   InitCompleted();
 }
 
+void GameManager::OnDestroy() {
+  BattleUnit::OnCreated().Remove(createdToken_);
+  PhotonManager::OnOpponentDisconnected().Remove(disconnectToken_);
+  monsterControllers_.clear();
+  if (engine::Engine::Current()) Client().RemoveView(MATCH_VIEW_ID);
+  Loader::OnDestroy();
+}
+
+relay::RelayView* GameManager::View() const {
+  return Client().GetView(MATCH_VIEW_ID);
+}
+
+ArenaLogic* GameManager::Arena() const {
+  return static_cast<ArenaLogic*>(arena_.GetObject());
+}
+
+// [SECTION] loading
+
+void GameManager::Load() {
+  readies_.clear();
+  barriersReached_ = readiesSent_ = 0;
+  opponentGone_ = false;
+  resultPending_ = false;
+  loading_ = true;
+  if (!View()) RegisterCalls(Client().AddView(MATCH_VIEW_ID));
+  Loader::Load();
+}
+
+void GameManager::LoadRegularAIGame() {
+  relay::RelayClient& client = Client();
+  client.SetOfflineMode(true);
+  client.CreateRoom("", relay::RoomOptions{});
+  Load();
+}
+
+void GameManager::FailLoad(const std::string& error) {
+  loading_ = false;
+  StopAllCoroutines();
+  LoadError("{0}", error);
+}
+
+void GameManager::GetGameAssets(LoadStage& stage) {
+  if (!services_) return FailLoad("The match has no services to load from");
+  engine::Ref<GameManager> self(this);
+  LoadStage* s = &stage;
+  services_->PrepareAssets(PlayerIds(*services_), [self, s](const std::string& error) {
+    if (!self) return;
+    if (!error.empty()) return self->FailLoad(error);
+    self->StartCoroutine(self->BarrierA(s));
+  });
+}
+
+engine::Routine GameManager::BarrierA(LoadStage* stage) {
+  if (!Client().offlineMode()) {
+    SendReady(1);
+    co_await engine::WaitUntil{[this] { return BarrierPassed(); }};
+    if (relay::RelayView* view = View()) MatchCalls::Send(*view, "ResetPlayersReady", {});
+  }
+  engine::Ref<GameManager> self(this);
+  services_->FinishAssets(PlayerIds(*services_), [self, stage](const std::string& error) {
+    if (!self) return;
+    if (!error.empty()) return self->FailLoad(error);
+    stage->Complete();
+  });
+}
+
+void GameManager::LoadGameContents(LoadStage& stage) {
+  services_->LoadContents(stage);
+}
+
+void GameManager::LoadGame(LoadStage& stage) {
+  std::string error;
+  ArenaLogic* arena = services_->CreateArena(*this, error);
+  if (!arena) return FailLoad(error.empty() ? "The arena could not be made" : error);
+  arena_ = engine::RefBase(arena);
+  for (Team team : {Team::Blue, Team::Red}) {
+    auto& list = monsterControllers_[team];
+    list.clear();
+    for (MonsterControllerData& data : services_->MonsterControllers(team))
+      list.push_back(std::make_unique<MonsterController>(std::move(data)));
+  }
+  stage.Complete();
+}
+
+void GameManager::WaitPlayersReady(LoadStage& stage) {
+  if (Client().offlineMode()) return stage.Complete();
+  StartCoroutine(BarrierB(&stage));
+}
+
+engine::Routine GameManager::BarrierB(LoadStage* stage) {
+  SendReady(1);
+  co_await engine::WaitUntil{[this] { return BarrierPassed(); }};
+  stage->Complete();
+}
+
+void GameManager::InitGame(LoadStage& stage) {
+  StartCoroutine(CreateTitans(&stage));
+}
+
+engine::Routine GameManager::CreateTitans(LoadStage* stage) {
+  if (relay::RelayView* view = View())
+    MatchCalls::Send(*view, "CreateTitan", {LocalActor(), Client().AllocateViewId()});
+  co_await engine::WaitUntil{[this] { return GetTitan(Team::Blue) && GetTitan(Team::Red); }};
+  stage->Complete();
+}
+
+void GameManager::GameLoaded(ILoader*) {
+  loading_ = false;
+  blueTeamEnergy_ = redTeamEnergy_ = battleParams_.InitEnergy;
+  timeLeft_ = static_cast<float>(battleParams_.GameTime);
+  if (ArenaLogic* arena = Arena())
+    buffToken_ = arena->OnBuffAdded.Add(this, [this](Team team, const BuffPtr& buff) {
+      for (BattleUnit* unit : GetUnits(team, true)) unit->AddBuff(buff);
+    });
+  StartCoroutine(GetReady());
+  OnGameLoaded.Raise(this);
+}
+
+engine::Routine GameManager::GetReady() {
+  const double start = Client().networkTime() + battleParams_.GetReadyTime;
+  co_await engine::WaitUntil{[start] { return Client().networkTime() >= start; }};
+  StartGame();
+}
+
+void GameManager::StartGame() {
+  playing_ = true;
+  StartMinionWaves();
+  OnGameStarted.Raise(this);
+}
+
+void GameManager::StartMinionWaves() {
+  StartCoroutine(MinionWaves());
+}
+
+engine::Routine GameManager::MinionWaves() {
+  while (playing_) {
+    const std::size_t count = MinionSpawnCount(Team::Blue);
+    if (count > 0)
+      if (relay::RelayView* view = View())
+        MatchCalls::Send(*view, "SpawnMinionWave", {LocalActor(), AllocateIds(count)});
+    co_await engine::WaitForSeconds{battleParams_.MinionWave};
+  }
+}
+
+// [SECTION] play
+
+void GameManager::Update() {
+  if (!playing_) return;
+  const float dt = engine::Time::deltaTime();
+  const float fill = battleParams_.EnergyFill * dt;
+  blueTeamEnergy_ = std::min(blueTeamEnergy_ + fill, battleParams_.MaxEnergy);
+  redTeamEnergy_ = std::min(redTeamEnergy_ + fill, battleParams_.MaxEnergy);
+  timeLeft_ -= dt;
+  if (timeLeft_ <= 0.0f) {
+    timeLeft_ = 0.0f;
+    EndPlay(false);
+  }
+}
+
+void GameManager::OnTitanDefeated(BattleUnit*, BattleUnit*) {
+  EndPlay(false);
+}
+
+void GameManager::OpponentDisconnected() {
+  opponentGone_ = true;
+  if (loading_) return FailLoad("The opponent left before the match began");
+  EndPlay(true);
+}
+
+void GameManager::EndPlay(bool opponentDisconnected) {
+  if (!playing_) return;
+  playing_ = false;
+  StopAllCoroutines();
+  SelectWinner(opponentDisconnected);
+}
+
+void GameManager::SelectWinner(bool opponentDisconnected) {
+  // Thirds of the other titan's hit points taken; the side with more wins.
+  auto points = [this](Team titanTeam) {
+    Titan* t = GetTitan(titanTeam);
+    const float left = t ? t->HitPointsPercentage() : 1.0f;
+    return std::clamp(static_cast<int>((1.0f - left) * 3.0f), 0, 3);
+  };
+  result_ = EndGameInfo{};
+  result_.p1Points = points(Team::Red);
+  result_.p2Points = points(Team::Blue);
+  result_.isOpponentDisconnected = opponentDisconnected;
+  result_.isBot = Client().offlineMode();
+  if (opponentDisconnected || result_.p1Points > result_.p2Points)
+    result_.winner = Team::Blue;
+  else if (result_.p2Points > result_.p1Points)
+    result_.winner = Team::Red;
+  else
+    result_.winner = Team::Neutral;
+  resultPending_ = true;
+  StartCoroutine(FinishBarrier());
+}
+
+engine::Routine GameManager::FinishBarrier() {
+  const bool alone = Client().offlineMode() || opponentGone_;
+  SendReady(alone ? 2 : 1);
+  co_await engine::WaitUntil{
+      [this] { return BarrierPassed() || (opponentGone_ && resultPending_); }};
+  resultPending_ = false;
+  OnGameResult.Raise(this, result_);
+}
+
 void GameManager::FinishGame() {
+  playing_ = false;
   OnGameFinished.Raise(this);
+  StartCoroutine(UnloadLater());
+}
+
+engine::Routine GameManager::UnloadLater() {
+  co_await engine::WaitForSecondsRealtime{2.0f};
+  Unload();
+  OnGameUnloaded.Raise(this);
+}
+
+void GameManager::Unload() {
+  Loader::Unload();
+  loading_ = false;
+  playing_ = false;
+  StopAllCoroutines();
+  // Destroying a unit raises its disposal at the end of the frame, after the lists are gone.
+  const std::vector<engine::Ref<BattleUnit>> units = units_;
+  for (const auto& u : units)
+    if (u) engine::Object::Destroy(u->gameObject());
+  for (UnitTokens& t : unitTokens_) {
+    if (!t.unit) continue;
+    t.unit->OnDispose.Remove(t.dispose);
+    if (t.defeated) t.unit->OnDefeated.Remove(t.defeated);
+    if (auto* m = dynamic_cast<Monster*>(t.unit.Get()); m && t.cast) m->OnCastSkill.Remove(t.cast);
+  }
+  unitTokens_.clear();
+  monsterControllers_.clear();
+  units_.clear();
+  titans_.clear();
+  readies_.clear();
+  barriersReached_ = readiesSent_ = 0;
+  if (services_) services_->UnloadContents();
+  if (ArenaLogic* arena = Arena()) {
+    arena->OnBuffAdded.Remove(buffToken_);
+    engine::Object::Destroy(arena);
+  }
+  arena_ = engine::RefBase();
+}
+
+// [SECTION] barriers
+
+void GameManager::SendReady(int count) {
+  ++barriersReached_;
+  readiesSent_ += count;
+  for (int i = 0; i < count; ++i)
+    if (relay::RelayView* view = View()) MatchCalls::Send(*view, "PlayerReady", {});
+}
+
+bool GameManager::BarrierPassed() const {
+  const int local = LocalActor();
+  auto count = [this](int actor) {
+    auto it = readies_.find(actor);
+    return it != readies_.end() ? it->second : 0;
+  };
+  if (count(local) < readiesSent_) return false;
+  // Readies sent in place of the opponent: this device is alone at this barrier.
+  if (readiesSent_ > barriersReached_) return true;
+  for (const GamePlayer& p : services_->Players())
+    if (p.ActorID() != local && count(p.ActorID()) < barriersReached_) return false;
+  return true;
+}
+
+int GameManager::PlayersReady() const {
+  int n = 0;
+  for (const auto& [actor, count] : readies_) n += count;
+  return n;
+}
+
+// [SECTION] remote calls
+
+int GameManager::LocalActor() const {
+  return Client().localActorNumber();
+}
+
+std::vector<int> GameManager::AllocateIds(std::size_t count) const {
+  std::vector<int> ids;
+  for (std::size_t i = 0; i < count; ++i) ids.push_back(Client().AllocateViewId());
+  return ids;
+}
+
+std::size_t GameManager::MinionSpawnCount(Team team) const {
+  ArenaLogic* arena = Arena();
+  if (!arena) return 0;
+  std::size_t n = 0;
+  for (SpawnLocator* s : arena->GetLocators<SpawnLocator>(team))
+    n += s->Team() == team && s->CanSpawnMinion() ? 1 : 0;
+  return n;
+}
+
+bool GameManager::SenderTeam(int actorId, Team& team) const {
+  const GamePlayer* player = services_ ? services_->GetPlayerByActorID(actorId) : nullptr;
+  if (!player) {
+    GameDebug::LogError(GameDebug::Tag::Photon,
+                        "No player of the match has the actor number " + std::to_string(actorId));
+    return false;
+  }
+  team = player->Team();
+  return true;
+}
+
+void GameManager::RegisterCalls(relay::RelayView& view) {
+  engine::Ref<GameManager> self(this);
+  auto bind = [&](const char* name,
+                  void (*run)(GameManager&, const relay::CallInfo&, const relay::ValueList&)) {
+    MatchCalls::Register(view, name,
+                         [self, run](const relay::CallInfo& info, const relay::ValueList& p) {
+                           if (self) run(*self, info, p);
+                         });
+  };
+  bind("PlayerReady", [](GameManager& m, const relay::CallInfo& info, const relay::ValueList&) {
+    ++m.readies_[info.senderActor];
+  });
+  // Readies are counted per sender and barrier, so the reset closes nothing any more; it is
+  // still sent and taken for the older devices' sake.
+  bind("ResetPlayersReady", [](GameManager&, const relay::CallInfo&, const relay::ValueList&) {});
+  bind("SpawnMonster", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
+    Team team;
+    if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.Arena()) return;
+    const double delay = std::max(p[4].GetOr<double>(0.0) - Client().networkTime(), 0.0);
+    SpawnLocator* locator = m.Arena()->GetSpawnLocator(
+        static_cast<SpawnLocator::SpawnSide>(p[3].GetOr<std::int32_t>(0)), team);
+    MonsterController* controller = m.GetMonsterController(team, p[1].GetOr<std::string>(""));
+    if (locator && controller)
+      controller->Spawn(locator, p[2].GetOr<std::int32_t>(0), static_cast<float>(delay));
+  });
+  bind("CreateTitan", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
+    Team team;
+    if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.services_) return;
+    m.services_->CreateTitan(team, p[1].GetOr<std::int32_t>(0));
+    if (Client().offlineMode()) m.services_->CreateTitan(Team::Red, Client().AllocateViewId());
+  });
+  bind("SpawnMinionWave", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
+    Team team;
+    if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.services_) return;
+    const auto ids = p[1].GetOr<std::vector<std::int32_t>>({});
+    if (ids.size() != m.MinionSpawnCount(team)) {
+      GameDebug::LogWarning(GameDebug::Tag::Battle,
+                            "Dropped a minion wave whose ids do not fit the spawn points");
+      return;
+    }
+    m.services_->SpawnMinionWave(team, std::vector<int>(ids.begin(), ids.end()));
+    if (Client().offlineMode())
+      m.services_->SpawnMinionWave(Team::Red, m.AllocateIds(m.MinionSpawnCount(Team::Red)));
+  });
+  bind("RegisterArenaUnit", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
+    Team team;
+    if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.Arena()) return;
+    m.Arena()->RegisterArenaUnit(team, p[1].GetOr<std::int32_t>(0));
+  });
+}
+
+void GameManager::SpawnMonster(MonsterController* controller, SpawnLocator* locator) {
+  relay::RelayView* view = View();
+  if (!view || !controller || !locator) return;
+  MatchCalls::Send(
+      *view, "SpawnMonster",
+      {LocalActor(), controller->Code(), Client().AllocateViewId(),
+       static_cast<std::int32_t>(locator->Side()), Client().networkTime() + SPAWN_DELAY});
+}
+
+// [SECTION] lookups
+
+std::vector<Titan*> GameManager::GetTitans() const {
+  std::vector<Titan*> out;
+  for (const auto& [team, titan] : titans_)
+    if (titan) out.push_back(titan.Get());
+  return out;
+}
+
+Titan* GameManager::GetTitan(Team team) const {
+  auto it = titans_.find(team);
+  return it != titans_.end() ? it->second.Get() : nullptr;
+}
+
+MonsterController* GameManager::GetMonsterController(Team team, const std::string& code) const {
+  auto it = monsterControllers_.find(team);
+  if (it == monsterControllers_.end()) return nullptr;
+  for (const auto& c : it->second)
+    if (c->Code() == code) return c.get();
+  return nullptr;
+}
+
+std::vector<MonsterController*> GameManager::MonsterControllers(Team team) const {
+  std::vector<MonsterController*> out;
+  auto it = monsterControllers_.find(team);
+  if (it != monsterControllers_.end())
+    for (const auto& c : it->second) out.push_back(c.get());
+  return out;
+}
+
+// [SECTION] registry
+
+void GameManager::OnUnitCreated(BattleUnit* unit) {
+  if (!SameWorld(unit, this)) return;
+  if (ArenaLogic* arena = Arena())
+    for (const BuffPtr& buff : arena->GetBuffs(unit->Team())) unit->AddBuff(buff);
+  UnitTokens tokens;
+  tokens.unit = engine::Ref<BattleUnit>(unit);
+  tokens.dispose = unit->OnDispose.Add(this, [this](BattleUnit* u) { OnUnitDispose(u); });
+  units_.emplace_back(unit);
+  if (auto* titan = dynamic_cast<Titan*>(unit)) {
+    titans_[titan->Team()] = engine::Ref<Titan>(titan);
+    tokens.defeated = unit->OnDefeated.Add(
+        this, [this](BattleUnit* t, BattleUnit* by) { OnTitanDefeated(t, by); });
+  } else if (auto* monster = dynamic_cast<Monster*>(unit)) {
+    tokens.cast =
+        monster->OnCastSkill.Add(this, [this](Monster* m, float cost) { OnCastSkill(m, cost); });
+  }
+  unitTokens_.push_back(tokens);
+}
+
+void GameManager::OnUnitDispose(BattleUnit* unit) {
+  auto t = std::find_if(unitTokens_.begin(), unitTokens_.end(),
+                        [unit](const UnitTokens& x) { return x.unit.Get() == unit; });
+  if (t != unitTokens_.end()) {
+    if (auto* m = dynamic_cast<Monster*>(unit); m && t->cast) m->OnCastSkill.Remove(t->cast);
+    unit->OnDispose.Remove(t->dispose);
+    unitTokens_.erase(t);
+  }
+  units_.erase(
+      std::remove_if(units_.begin(), units_.end(),
+                     [unit](const engine::Ref<BattleUnit>& u) { return !u || u.Get() == unit; }),
+      units_.end());
+}
+
+void GameManager::OnCastSkill(Monster* caster, float cost) {
+  float& energy = caster->IsLocal() ? blueTeamEnergy_ : redTeamEnergy_;
+  energy = std::max(energy - cost, 0.0f);
 }
 
 }  // namespace game

@@ -1,0 +1,362 @@
+#pragma once
+// The match harness: devices that each run an engine with a match controller, either two over
+// the in-process loopback relay or one offline, on one manual clock stepped at a fixed 1/60 s.
+// The match's outside services are stand-ins: asset answers at once (or the error a test
+// sets), the small test arena ("scenes/TestArena" in the built-in assets) with its navigation
+// baked at load, one test monster class, and titans made at the titan markers.
+//
+// Random draws come from a seeded source, so a run is the same every time.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/runtime/engine.h"
+#include "game/battle/arena/arena_logic.h"
+#include "game/battle/match/game_manager.h"
+#include "game/battle/match/match_services.h"
+#include "game/battle/match/relay_engine_service.h"
+#include "game/battle/units/monster.h"
+#include "game/battle/units/titan.h"
+#include "game/game_types.h"
+#include "game/services/unit_profile.h"
+#include "tests/platform/relay/relay_test_support.h"
+
+namespace match_harness {
+
+// The test arena's rules: each spawn point leads to the enemy titan; one fight group a lane.
+class TestArena : public game::ArenaLogic {
+ public:
+  std::vector<std::pair<game::Team, int>> arenaUnits;
+  void Load(const std::vector<engine::GameObject*>& roots) override {
+    ArenaLogic::Load(roots);
+    using Side = game::SpawnLocator::SpawnSide;
+    for (Side s : {Side::Left, Side::Center, Side::Right})
+      LinkSpawnTarget<game::TitanLocator>(s, false);
+    CreateFightGroup(Side::Left, Side::Right);
+    CreateFightGroup(Side::Center, Side::Center);
+    CreateFightGroup(Side::Right, Side::Left);
+  }
+  void RegisterArenaUnit(game::Team team, int syncId) override {
+    arenaUnits.emplace_back(team, syncId);
+  }
+};
+
+// The monster class of the test army: it records its casts.
+class TestMonster : public game::Monster {
+ public:
+  TestMonster() = default;
+  TestMonster(const TestMonster& o) : Monster(o) {}
+  int casts = 0;
+  float CalculateHeight() const override { return 2.0f; }
+  void DoCastSkill(const relay::ValueList& parameters) override {
+    Monster::DoCastSkill(parameters);
+    ++casts;
+  }
+};
+
+class TestTitan : public game::Titan {
+ public:
+  TestTitan() = default;
+  TestTitan(const TestTitan& o) : Titan(o) {}
+  float CalculateHeight() const override { return 4.0f; }
+};
+
+inline void RegisterTestClasses() {
+  game::ArenaLogic::RegisterArena<TestArena>("test");
+  game::Monster::RegisterClass<TestMonster>("01-000");
+  game::Monster::RegisterClass<TestMonster>("01-001");
+}
+
+// A monster record of the test army.
+inline std::unique_ptr<game::MonsterData> TestMonsterData(const std::string& code) {
+  auto data = std::make_unique<game::MonsterData>();
+  auto& p = data->Profile;
+  p.Properties.Code = code;
+  p.Properties.ReviveTime = 10.0f;
+  p.combat.BaseHitPoints = 200;
+  p.combat.BaseMinDamage = 10;
+  p.combat.BaseMaxDamage = 10;
+  p.combat.AttackRange = 1.5f;
+  p.combat.SightRange = 8.0f;
+  p.combat.MoveSpeed = 3.0f;
+  p.combat.AttackSpeed = 1.0f;
+  p.levelUp.HitPointsFactor = 1.1f;
+  p.levelUp.DamageFactor = 1.1f;
+  p.levelUp.SkillFactor = 1.1f;
+  p.Skill.Cost = 3;
+  p.Skill.Cooldown = 8.0f;
+  p.Skill.BaseDamage = 20;
+  p.Init(1);
+  return data;
+}
+
+inline game::UnitProfile TestTitanProfile() {
+  game::UnitProfile p;
+  p.combat.BaseHitPoints = 1000;
+  p.combat.BaseMinDamage = 20;
+  p.combat.BaseMaxDamage = 20;
+  p.combat.AttackRange = 3.0f;
+  p.combat.SightRange = 6.0f;
+  p.Init(1);
+  return p;
+}
+
+inline game::BattleParams TestBattleParams() {
+  game::BattleParams b;
+  b.GetReadyTime = 1.0f;
+  b.GameTime = 180;
+  b.MinionWave = 30.0f;
+  b.InitEnergy = 2.0f;
+  b.EnergyFill = 0.5f;
+  b.MaxEnergy = 10.0f;
+  return b;
+}
+
+class TestServices : public game::MatchServices {
+ public:
+  explicit TestServices(relay::RelayClient& client) : client_(client) {}
+
+  std::string assetError;        // non-empty: the asset answer is invalid
+  bool holdFinalAssets = false;  // the final assets wait in `pendingFinal`
+  Done pendingFinal;
+  std::vector<std::string> army = {"01-000", "01-001"};
+  int level = 1;
+  std::map<std::string, std::unique_ptr<game::MonsterData>> monsters;
+  std::vector<std::pair<game::Team, std::vector<int>>> waves;
+  engine::Ref<engine::GameObject> monsterTemplate;
+
+  std::vector<game::GamePlayer> Players() override {
+    std::vector<game::GamePlayer> out;
+    if (const relay::Room* room = client_.currentRoom()) {
+      for (const relay::Player& p : room->players)
+        if (p.isLocal)
+          out.insert(out.begin(), game::GamePlayer(p));
+        else
+          out.emplace_back(p);
+    }
+    return out;
+  }
+  const game::GamePlayer* GetPlayerByActorID(int actorId) override {
+    players_ = Players();
+    for (const game::GamePlayer& p : players_)
+      if (client_.offlineMode() ? p.IsLocal() : p.ActorID() == actorId) return &p;
+    return nullptr;
+  }
+  void PrepareAssets(const std::vector<std::string>&, Done done) override { done(assetError); }
+  void FinishAssets(const std::vector<std::string>&, Done done) override {
+    if (holdFinalAssets) {
+      pendingFinal = std::move(done);
+      return;
+    }
+    done("");
+  }
+  void LoadContents(game::LoadStage& stage) override { stage.Complete(); }
+  game::ArenaLogic* CreateArena(game::GameManager& manager, std::string& error) override {
+    engine::Scene* scene =
+        engine::SceneManager::LoadScene("TestArena", engine::LoadSceneMode::Additive);
+    if (!scene) {
+      error = "The test arena scene did not load";
+      return nullptr;
+    }
+    roots_.clear();
+    for (engine::GameObject* root : scene->GetRootGameObjects()) {
+      roots_.emplace_back(root);
+      if (auto* surface = root->GetComponent<engine::NavMeshSurface>())
+        if (!surface->hasData()) surface->BuildNavMesh();
+    }
+    return game::ArenaLogic::Create("test", scene->GetRootGameObjects(), manager.gameObject());
+  }
+  std::vector<game::MonsterControllerData> MonsterControllers(game::Team team) override {
+    if (!monsterTemplate) {
+      auto* model = engine::GameObject::Create("Monster Model");
+      engine::GameObject::Create("{skill}", model->transform());
+      model->SetActive(false);
+      monsterTemplate = engine::Ref<engine::GameObject>(model);
+    }
+    std::vector<game::MonsterControllerData> out;
+    for (const std::string& code : army) {
+      auto& data = monsters[std::to_string(static_cast<int>(team)) + code];
+      if (!data) data = TestMonsterData(code);
+      out.push_back({team, code, monsterTemplate, data.get(), level});
+    }
+    return out;
+  }
+  void CreateTitan(game::Team team, int syncId) override {
+    game::GameManager* manager = game::GameManager::GetInstance();
+    auto* locator = manager->Arena()->GetLocator<game::TitanLocator>(team);
+    auto* go = engine::GameObject::Create(team == game::Team::Blue ? "Titan Blue" : "Titan Red");
+    go->transform()->SetPosition(locator->Position());
+    go->AddComponent<TestTitan>()->Init(team, TestTitanProfile(), locator, syncId);
+  }
+  void SpawnMinionWave(game::Team team, const std::vector<int>& syncIds) override {
+    waves.emplace_back(team, syncIds);
+  }
+  void UnloadContents() override {
+    for (auto& r : roots_)
+      if (r) engine::Object::Destroy(r.Get());
+    roots_.clear();
+  }
+
+ private:
+  relay::RelayClient& client_;
+  std::vector<game::GamePlayer> players_;
+  std::vector<engine::Ref<engine::GameObject>> roots_;
+};
+
+inline engine::EngineDef HarnessEngineDef(const std::string& name) {
+  engine::EngineDef def;
+  def.persistentDataPath =
+      ::testing::TempDir() + "/match_harness_" + std::to_string(::getpid()) + "_" + name;
+  return def;
+}
+
+// One device: an engine, its relay client and its match controller.
+class Device {
+ public:
+  Device(relay::testing::LoopbackRelay& relay, const std::string& user, bool offline)
+      : engine(HarnessEngineDef(user)), user_(user) {
+    engine.MakeCurrent();
+    client = std::make_shared<relay::RelayClient>(relay::DefaultRelayClientDef(), relay.clock.Fn());
+    client->SetLog([](relay::LogLevel, const std::string&) {});
+    client->SetAuthValues(relay::testing::AuthFor(user));
+    client->SetUserId(user);
+    engine.Service<game::RelayEngineService>().UseClient(client);
+    if (offline) {
+      client->SetOfflineMode(true);
+      client->CreateRoom("", relay::RoomOptions{});
+    }
+    auto* go = engine::GameObject::Create("GameManager");
+    manager = go->AddComponent<game::GameManager>();
+    auto owned = std::make_unique<TestServices>(*client);
+    services = owned.get();
+    manager->SetServices(std::move(owned));
+    manager->SetBattleParams(TestBattleParams());
+  }
+
+  void Step(float dt) { engine.Step(dt); }
+  // Makes this device's engine the one static calls act on (between steps).
+  void Use() { engine.MakeCurrent(); }
+  TestArena* Arena() const { return static_cast<TestArena*>(manager->Arena()); }
+
+  engine::Engine engine;
+  std::shared_ptr<relay::RelayClient> client;
+  game::GameManager* manager = nullptr;
+  TestServices* services = nullptr;
+
+ private:
+  std::string user_;
+};
+
+// The relay and the devices, stepped together frame by frame.
+class MatchWorld {
+ public:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  explicit MatchWorld(unsigned seed = 1234) : random_(seed) {
+    static bool registered = [] {
+      game::RegisterAllTypes();
+      RegisterTestClasses();
+      return true;
+    }();
+    (void)registered;
+    game::UnitProfile::Random() = [this] {
+      return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+    };
+  }
+  ~MatchWorld() {
+    devices_.clear();
+    game::UnitProfile::Random() = &game::UnitProfile::DefaultRandom;
+  }
+
+  Device& AddOffline(const std::string& user = "solo") {
+    devices_.push_back(std::make_unique<Device>(relay, user, true));
+    return *devices_.back();
+  }
+  // Two devices in one room of the loopback relay: the first made it.
+  bool AddPair(const std::string& a = "alice", const std::string& b = "bob") {
+    devices_.push_back(std::make_unique<Device>(relay, a, false));
+    devices_.push_back(std::make_unique<Device>(relay, b, false));
+    Device& da = *devices_[devices_.size() - 2];
+    Device& db = *devices_.back();
+    da.client->Connect(relay.Transport(), "1.0");
+    db.client->Connect(relay.Transport(), "1.0");
+    if (!RunUntil([&] { return da.client->inLobby() && db.client->inLobby(); })) return false;
+    da.client->CreateRoom("", relay::RoomOptions{});
+    Run(0.05);
+    db.client->JoinRandomRoom();
+    return RunUntil([&] {
+      return da.client->inRoom() && db.client->inRoom() &&
+             da.client->currentRoom()->playerCount() == 2 && da.client->timeSynchronized() &&
+             db.client->timeSynchronized();
+    });
+  }
+  Device& device(std::size_t i) { return *devices_[i]; }
+
+  void Frame() {
+    relay.clock.seconds += kFrame;
+    for (auto& d : devices_) d->Step(kFrame);
+    relay.network().Pump();
+  }
+  void Run(double seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.5);
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+  template <class Pred>
+  bool RunUntil(Pred done, double maxSeconds = 10.0) {
+    for (int i = 0; i < static_cast<int>(maxSeconds / kFrame) && !done(); ++i) Frame();
+    return done();
+  }
+  // Loads the match on every device and runs until all are playing.
+  bool LoadAndPlay(double maxSeconds = 20.0) {
+    for (auto& d : devices_) {
+      d->Use();
+      d->manager->Load();
+    }
+    return RunUntil(
+        [&] {
+          for (auto& d : devices_)
+            if (!d->manager->Playing()) return false;
+          return true;
+        },
+        maxSeconds);
+  }
+
+  relay::testing::LoopbackRelay relay;
+
+ private:
+  std::mt19937 random_;
+  std::vector<std::unique_ptr<Device>> devices_;
+};
+
+// Collects every log line written while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    token_ =
+        engine::Debug::OnMessage().Add([this](const std::string& line, engine::LogType,
+                                              const engine::Object*) { lines.push_back(line); });
+  }
+  ~LogCapture() { engine::Debug::OnMessage().Remove(token_); }
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+  }
+  std::vector<std::string> lines;
+
+ private:
+  engine::EventToken token_ = 0;
+};
+
+}  // namespace match_harness
