@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "game/battle/camera/battle_view_types.h"
 #include "game/battle/content/content_types.h"
 #include "game/battle/match/match_types.h"
 #include "game/data/data_types.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterContentTypes();
   RegisterMatchTypes();
+  RegisterBattleViewTypes();
 }
 
 }  // namespace game
