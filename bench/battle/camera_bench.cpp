@@ -5,18 +5,14 @@
 #include <random>
 #include <vector>
 
+#include "bench/battle/battle_bench_engine.h"
 #include "bench/foundation/alloc_counter.h"
-#include "engine/runtime/engine.h"
 #include "game/battle/camera/game_camera_focus.h"
 
 namespace {
 
 struct FramingScene {
-  engine::Engine engine{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = "/tmp/bench_battle";
-    return d;
-  }()};
+  engine::Engine engine{battle_bench::EngineDef()};
   game::CameraParams params;
   game::GameCameraFocus focus{params, 16.0f / 9.0f};
   std::vector<glm::vec3> points;

@@ -7,20 +7,16 @@
 #include <random>
 #include <vector>
 
+#include "bench/battle/battle_bench_engine.h"
 #include "bench/foundation/alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
-#include "engine/runtime/engine.h"
 #include "game/battle/arena/fog_of_sight.h"
 
 namespace {
 
 struct FogScene {
-  engine::Engine engine{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = "/tmp/bench_battle";
-    return d;
-  }()};
+  engine::Engine engine{battle_bench::EngineDef()};
   game::SightFogEffect* fog =
       engine::GameObject::Create("GameManager")->AddComponent<game::SightFogEffect>();
   std::vector<game::SightFogEffect::Sight> sights;
