@@ -1,6 +1,7 @@
 #include "server/backend/backend_config.h"
 
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -23,14 +24,21 @@ void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {
       field = value.get<std::string>();
     };
     auto number = [&](auto& field) {
+      using T = std::remove_reference_t<decltype(field)>;
       if (!value.is_number_integer())
         throw ConfigError(file.string() + ": " + key + " must be an integer");
-      field = value.get<std::remove_reference_t<decltype(field)>>();
+      const bool fits = value.is_number_unsigned() ? std::in_range<T>(value.get<std::uint64_t>())
+                                                   : std::in_range<T>(value.get<std::int64_t>());
+      if (!fits) throw ConfigError(file.string() + ": " + key + " is out of range");
+      field = static_cast<T>(value.is_number_unsigned() ? value.get<std::uint64_t>()
+                                                        : value.get<std::int64_t>());
     };
     if (key == "dataDir")
       text(config.dataDir);
     else if (key == "databaseFile")
       text(config.databaseFile);
+    else if (key == "databaseUrl")
+      text(config.databaseUrl);
     else if (key == "contentDir")
       text(config.contentDir);
     else if (key == "titleId")
@@ -45,6 +53,18 @@ void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {
       text(config.cdnBaseUrl);
     else if (key == "threadPoolSize")
       number(config.threadPoolSize);
+    else if (key == "ioThreads")
+      number(config.ioThreads);
+    else if (key == "headerTimeoutMs")
+      number(config.headerTimeoutMs);
+    else if (key == "bodyTimeoutMs")
+      number(config.bodyTimeoutMs);
+    else if (key == "idleTimeoutMs")
+      number(config.idleTimeoutMs);
+    else if (key == "maxConnections")
+      number(config.maxConnections);
+    else if (key == "maxConnectionsPerAddress")
+      number(config.maxConnectionsPerAddress);
     else if (key == "maxBodyBytes")
       number(config.maxBodyBytes);
     else if (key == "sessionTtlSeconds")
@@ -75,6 +95,16 @@ std::vector<std::string> ValidateBackendConfig(const BackendConfig& c) {
   if (c.port < 0 || c.port > 65535) problems.push_back("port must be 0 to 65535");
   if (c.threadPoolSize < 2 || c.threadPoolSize > 4096)
     problems.push_back("threadPoolSize must be 2 to 4096");
+  if (c.ioThreads < 1 || c.ioThreads > 64) problems.push_back("ioThreads must be 1 to 64");
+  for (auto [name, value] :
+       {std::pair{"headerTimeoutMs", c.headerTimeoutMs},
+        std::pair{"bodyTimeoutMs", c.bodyTimeoutMs}, std::pair{"idleTimeoutMs", c.idleTimeoutMs}}) {
+    if (value < 10 || value > 600000)
+      problems.push_back(std::string(name) + " must be 10 to 600000");
+  }
+  if (c.maxConnections < 1) problems.push_back("maxConnections must be at least 1");
+  if (c.maxConnectionsPerAddress < 1)
+    problems.push_back("maxConnectionsPerAddress must be at least 1");
   if (c.maxBodyBytes < 1024) problems.push_back("maxBodyBytes must be at least 1024");
   if (c.sessionTtlSeconds < 60) problems.push_back("sessionTtlSeconds must be at least 60");
   if (c.relayTokenTtlSeconds < 60) problems.push_back("relayTokenTtlSeconds must be at least 60");

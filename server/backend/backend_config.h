@@ -25,7 +25,13 @@ struct BackendConfig {
   int port = 8420;
   std::string publicBaseUrl;  // download addresses; empty: http://<bindAddress>:<port>
   std::string cdnBaseUrl;     // empty: the public address
-  int threadPoolSize = 64;
+  int threadPoolSize = 64;    // workers that run calls
+  int ioThreads = 2;          // threads that serve the connections
+  int headerTimeoutMs = 5000;
+  int bodyTimeoutMs = 10000;
+  int idleTimeoutMs = 15000;  // a keep-alive connection without a request is closed
+  int maxConnections = 4096;
+  int maxConnectionsPerAddress = 512;
   std::size_t maxBodyBytes = 64 * 1024;
   int sessionTtlSeconds = 24 * 3600;
   int relayTokenTtlSeconds = 3600;

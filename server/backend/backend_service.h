@@ -16,10 +16,11 @@
 #include "platform/backend/protocol/backend_models.h"
 #include "server/backend/seed_data.h"
 #include "server/backend/storage.h"
+#include "server/common/service_log.h"
 
 namespace backend::server {
 
-enum class LogLevel : int { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+using LogLevel = services::LogLevel;
 
 struct BackendServiceDef {
   std::string titleId = "monster-arena";

@@ -1,25 +1,24 @@
 // backendd: the game backend service.
 //
-//   backendd [--config FILE] [--data-dir DIR] [--content DIR] [--database-url URL]
-//            [--bind ADDR] [--port N] [--threads N] [--log-level LEVEL] [--check]
-//
 // With no arguments it serves ./content/backend from a SQLite file in ./data on
 // 127.0.0.1:8420. --check verifies that every balance equals the sum of its ledger and exits
-// (status 0 when it does, 1 when not).
+// (status 0 when it does, 1 when not). See kUsage for the flags.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
-#include <ctime>
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "server/backend/backend_config.h"
 #include "server/backend/backend_service.h"
+#include "server/backend/data_dir_lock.h"
 #include "server/backend/http_server.h"
 #include "server/backend/seed_data.h"
 #include "server/backend/sqlite_storage.h"
+#include "server/common/command_line.h"
+#include "server/common/service_log.h"
 #if BACKEND_HAVE_POSTGRES
 #include "server/backend/pg_storage.h"
 #endif
@@ -34,18 +33,50 @@ void OnSignal(int) {
   g_stop = 1;
 }
 
-LogLevel ParseLevel(const std::string& level) {
-  if (level == "debug") return LogLevel::Debug;
-  if (level == "warning") return LogLevel::Warning;
-  if (level == "error") return LogLevel::Error;
-  return LogLevel::Info;
+constexpr const char* kUsage = R"(usage: backendd [flags]
+  --config FILE        JSON settings (see server/backend/README.md); flags override it
+  --data-dir DIR       database, keys and lock file (default ./data)
+  --content DIR        seed content (default ./content/backend)
+  --database-url URL   a PostgreSQL connection string, used instead of the SQLite file
+  --bind ADDR          listen address (default 127.0.0.1)
+  --port N             listen port, 0 for any free one (default 8420)
+  --threads N          workers that run calls (default 64)
+  --log-level LEVEL    debug, info, warning or error (default info)
+  --check              compare every balance with its ledger and exit (1 on a mismatch)
+  --help, --version
+)";
+
+std::shared_ptr<Storage> OpenStorage(const BackendConfig& config, std::string& where) {
+  if (!config.databaseUrl.empty()) {
+#if BACKEND_HAVE_POSTGRES
+    auto pgDef = DefaultPgStorageDef();
+    pgDef.connection = config.databaseUrl;
+    pgDef.maxConnections = config.storageConnections;
+    where = "PostgreSQL";  // the connection string may hold a password: never logged
+    return std::make_shared<PgStorage>(pgDef);
+#else
+    throw ConfigError("this build has no PostgreSQL storage (libpqxx was not found)");
+#endif
+  }
+  SqliteStorageDef def = DefaultSqliteStorageDef();
+  const std::filesystem::path dbFile = config.databaseFile;
+  def.path =
+      (dbFile.is_absolute() ? dbFile : std::filesystem::path(config.dataDir) / dbFile).string();
+  def.maxConnections = config.storageConnections;
+  def.fullSync = config.fullSync;
+  where = def.path;
+  return std::make_shared<SqliteStorage>(def);
 }
 
-int Usage() {
-  std::cerr << "usage: backendd [--config FILE] [--data-dir DIR] [--content DIR]"
-               " [--database-url URL] [--bind ADDR] [--port N] [--threads N] [--log-level LEVEL]"
-               " [--check]\n";
-  return 2;
+int Check(Storage& storage) {
+  auto tx = storage.Begin(false);
+  const auto mismatches = tx->CheckLedger();
+  for (const auto& m : mismatches) {
+    std::cout << "MISMATCH player=" << m.playerId << " currency=" << m.currency
+              << " balance=" << m.balance << " ledger=" << m.ledgerSum << "\n";
+  }
+  std::cout << (mismatches.empty() ? "ledger OK\n" : "ledger BROKEN\n");
+  return mismatches.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -53,90 +84,46 @@ int Usage() {
 int main(int argc, char** argv) {
   BackendConfig config = DefaultBackendConfig();
   bool check = false;
-  try {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (size_t i = 0; i < args.size(); ++i) {
-      auto value = [&]() -> std::string {
-        if (i + 1 >= args.size()) throw ConfigError(args[i] + " needs a value");
-        return args[++i];
-      };
-      const std::string& arg = args[i];
-      if (arg == "--config")
-        ApplyConfigFile(config, value());
-      else if (arg == "--data-dir")
-        config.dataDir = value();
-      else if (arg == "--content")
-        config.contentDir = value();
-      else if (arg == "--bind")
-        config.bindAddress = value();
-      else if (arg == "--port")
-        config.port = std::stoi(value());
-      else if (arg == "--threads")
-        config.threadPoolSize = std::stoi(value());
-      else if (arg == "--log-level")
-        config.logLevel = value();
-      else if (arg == "--check")
-        check = true;
-      else
-        return Usage();
-    }
-    if (auto problems = ValidateBackendConfig(config); !problems.empty()) {
-      for (const auto& problem : problems) std::cerr << "backendd: " << problem << "\n";
-      return 2;
-    }
-  } catch (const std::exception& error) {
-    std::cerr << "backendd: " << error.what() << "\n";
+  services::CommandLine line("backendd", kUsage, MONSTER_VERSION);
+  line.Option("--config", [&](const std::string& file) { ApplyConfigFile(config, file); });
+  line.Option("--data-dir", [&](const std::string& dir) { config.dataDir = dir; });
+  line.Option("--content", [&](const std::string& dir) { config.contentDir = dir; });
+  line.Option("--database-url", [&](const std::string& url) { config.databaseUrl = url; });
+  line.Option("--bind", [&](const std::string& address) { config.bindAddress = address; });
+  line.Number("--port", 0, 65535, [&](long long port) { config.port = static_cast<int>(port); });
+  line.Number("--threads", 2, 4096,
+              [&](long long threads) { config.threadPoolSize = static_cast<int>(threads); });
+  line.Option("--log-level", [&](const std::string& level) {
+    if (!services::ParseLogLevel(level))
+      throw services::UsageError("--log-level: '" + level +
+                                 "' is not debug, info, warning or error");
+    config.logLevel = level;
+  });
+  line.Switch("--check", [&] { check = true; });
+  if (auto exit = line.Parse(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    return *exit;
+  if (auto problems = ValidateBackendConfig(config); !problems.empty()) {
+    for (const auto& problem : problems) std::cerr << "backendd: " << problem << "\n";
     return 2;
   }
 
-  const LogLevel minLevel = ParseLevel(config.logLevel);
-  auto logMutex = std::make_shared<std::mutex>();
-  auto log = [minLevel, logMutex](LogLevel level, const std::string& message) {
-    if (level < minLevel) return;
-    static constexpr const char* kNames[] = {"D", "I", "W", "E"};
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&now));
-    std::lock_guard lock(*logMutex);
-    std::cerr << stamp << " " << kNames[static_cast<int>(level)] << " " << message << "\n";
-  };
-
+  const services::ServiceLog log("backendd", *services::ParseLogLevel(config.logLevel));
   try {
+    // Databases and keys are for this account only, whatever the caller's umask.
+    ::umask(077);
     const std::filesystem::path dataDir = config.dataDir;
-    std::filesystem::create_directories(dataDir);
-    SqliteStorageDef storageDef = DefaultSqliteStorageDef();
-    const std::filesystem::path dbFile = config.databaseFile;
-    storageDef.path = (dbFile.is_absolute() ? dbFile : dataDir / dbFile).string();
-    storageDef.maxConnections = config.storageConnections;
-    storageDef.fullSync = config.fullSync;
-    std::shared_ptr<Storage> storage;
-    if (config.databaseUrl.empty()) {
-      storage = std::make_shared<SqliteStorage>(storageDef);
-    } else {
-#if BACKEND_HAVE_POSTGRES
-      auto pgDef = DefaultPgStorageDef();
-      pgDef.connection = config.databaseUrl;
-      pgDef.maxConnections = config.storageConnections;
-      storage = std::make_shared<PgStorage>(pgDef);
-      storageDef.path = "PostgreSQL";
-#else
-      std::cerr << "backendd: this build has no PostgreSQL storage (libpqxx was not found)\n";
-      return 2;
-#endif
-    }
-
+    std::string where;
     if (check) {
-      auto tx = storage->Begin(false);
-      const auto mismatches = tx->CheckLedger();
-      for (const auto& m : mismatches) {
-        std::cout << "MISMATCH player=" << m.playerId << " currency=" << m.currency
-                  << " balance=" << m.balance << " ledger=" << m.ledgerSum << "\n";
-      }
-      std::cout << (mismatches.empty() ? "ledger OK\n" : "ledger BROKEN\n");
-      return mismatches.empty() ? 0 : 1;
+      auto storage = OpenStorage(config, where);
+      return Check(*storage);
     }
-
+    // Everything that can be wrong with the content is found before any storage is made.
     auto seed = std::make_shared<const SeedData>(SeedData::Load(config.contentDir));
+    std::filesystem::create_directories(dataDir);
+    std::optional<DataDirLock> lock;
+    if (config.databaseUrl.empty()) lock.emplace(dataDir);  // one backendd per SQLite file
+    auto storage = OpenStorage(config, where);
+
     BackendServiceDef serviceDef = DefaultBackendServiceDef();
     serviceDef.titleId = config.titleId;
     serviceDef.sessionTtlSeconds = config.sessionTtlSeconds;
@@ -148,28 +135,35 @@ int main(int argc, char** argv) {
     const std::filesystem::path receiptKeyFile = config.storeReceiptKeyFile;
     serviceDef.storeReceiptKey =
         LoadOrCreateKey(receiptKeyFile.is_absolute() ? receiptKeyFile : dataDir / receiptKeyFile);
-    serviceDef.log = log;
+    serviceDef.log = log.Sink();
     BackendService service(storage, seed, serviceDef);
 
     HttpServerDef httpDef = DefaultHttpServerDef();
     httpDef.bindAddress = config.bindAddress;
     httpDef.port = config.port;
     httpDef.threadPoolSize = config.threadPoolSize;
+    httpDef.ioThreads = config.ioThreads;
     httpDef.maxBodyBytes = config.maxBodyBytes;
+    httpDef.headerTimeoutMs = config.headerTimeoutMs;
+    httpDef.bodyTimeoutMs = config.bodyTimeoutMs;
+    httpDef.idleTimeoutMs = config.idleTimeoutMs;
+    httpDef.maxConnections = config.maxConnections;
+    httpDef.maxConnectionsPerAddress = config.maxConnectionsPerAddress;
     HttpServer server(service, httpDef);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    log(LogLevel::Info, "backendd serving " + config.contentDir + " from " + storageDef.path +
-                            " on " + config.bindAddress + ":" + std::to_string(config.port));
     // Announce the address only once it is bound, for scripts and tests that start us.
     server.Start();
     if (!config.publicBaseUrl.empty()) service.SetPublicBaseUrl(config.publicBaseUrl);
+    log.Write(services::LogLevel::Info, "serving " + config.contentDir + " from " + where + " on " +
+                                            config.bindAddress + ":" +
+                                            std::to_string(server.port()));
     std::cout << "listening " << server.port() << std::endl;
-    while (g_stop == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    log(LogLevel::Info, "backendd stopping");
+    while (g_stop == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    log.Write(services::LogLevel::Info, "stopping");
     server.Stop();
   } catch (const std::exception& error) {
-    std::cerr << "backendd: " << error.what() << "\n";
+    log.Write(services::LogLevel::Error, error.what());
     return 1;
   }
   return 0;

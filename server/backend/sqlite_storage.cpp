@@ -1,6 +1,8 @@
 #include "server/backend/sqlite_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cassert>
 #include <chrono>
@@ -287,6 +289,11 @@ SqliteStorage::SqliteStorage(SqliteStorageDef def)
     throw StorageError("SQLite storage needs a database file path");
   }
   if (def_.maxConnections < 1) throw StorageError("SQLite storage needs at least one connection");
+  // A new database file is the owner's only; SQLite gives its log files the same rights.
+  if (const int fd = ::open(def_.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      fd >= 0) {
+    ::close(fd);
+  }
   auto connection = std::make_unique<Connection>(def_);
   int version = 0;
   {

@@ -1,9 +1,5 @@
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -11,10 +7,13 @@
 
 #include "server/backend/http_server.h"
 #include "tests/common/backendd_process.h"
+#include "tests/common/raw_connection.h"
 #include "tests/server/backend/backend_fixture.h"
 
 namespace backend::server::testing {
 namespace {
+
+using testing_support::RawConnection;
 
 class HttpServerTest : public BackendFixture {
  protected:
@@ -79,41 +78,6 @@ TEST_F(HttpServerTest, OversizedBodyIsRefusedWithAnErrorRecord) {
 }
 
 // [SECTION] Connections that hold nothing: slow senders, idle clients, caps, the port
-
-// A raw loopback connection, closed with the object.
-class RawConnection {
- public:
-  explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawConnection() { ::close(fd_); }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-  bool connected() const { return connected_; }
-  void Send(const std::string& text) { (void)::send(fd_, text.data(), text.size(), MSG_NOSIGNAL); }
-  // True when the server closes the connection within `waitMs` (whatever it sent first).
-  bool ClosedByServerWithin(int waitMs) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return true;
-    }
-  }
-
- private:
-  int fd_;
-  bool connected_ = false;
-};
 
 HttpServerDef TightDef() {
   auto def = DefaultHttpServerDef();
