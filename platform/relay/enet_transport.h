@@ -25,6 +25,7 @@ class EnetTransport final : public Transport {
   void Poll(std::vector<TransportEvent>& events) override;
   void Flush() override;
   void Disconnect() override;
+  bool DeliversReliableInOrder() const override { return true; }
   // Drops the connection without a word, as a crashed process would (for tests).
   void Kill();
 

@@ -110,7 +110,9 @@ bool RelayClient::Connect(std::unique_ptr<Transport> transport, std::string game
   if (!transport) return false;
   gameVersion_ = std::move(gameVersion);
   transport_ = std::move(transport);
-  channel_.emplace();
+  auto channelDef = protocol::DefaultReliableChannelDef();
+  channelDef.orderedLink = transport_->DeliversReliableInOrder();
+  channel_.emplace(channelDef);
   ++connection_;
   everConnected_ = false;
   pendingCause_ = DisconnectCause::None;

@@ -27,6 +27,9 @@ class Transport {
   virtual void Flush() {}
   // Says goodbye after the queued frames; a Disconnected event follows.
   virtual void Disconnect() = 0;
+  // True when reliable frames arrive in order and exactly once by themselves (ENet's reliable
+  // channel): the client's own channel then neither keeps nor resends them.
+  virtual bool DeliversReliableInOrder() const { return false; }
 };
 
 }  // namespace relay

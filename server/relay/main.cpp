@@ -1,27 +1,39 @@
-// relayd: the match relay service.
-//
-//   relayd [--config FILE] [--bind ADDRESS] [--port PORT] [--token-key-file FILE]
+// relayd: the match relay service. See kUsage for the flags.
 //
 // The token key is required; it comes from --token-key-file, the config's "tokenKeyFile" or
 // "tokenKey", or the environment variable RELAY_TOKEN_KEY. Config keys are the fields of
-// RelayServerDef plus "bind" and "port".
-#include <atomic>
+// RelayServerDef plus "bind", "port" and "logLevel"; any other key is refused.
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
+#include "server/common/command_line.h"
+#include "server/common/service_log.h"
 #include "server/relay/enet_relay_host.h"
 
 namespace {
 
-std::atomic<bool> stopRequested{false};
+using services::LogLevel;
+
+relay::server::EnetRelayHost* g_host = nullptr;  // woken by SIGINT/SIGTERM
 
 void OnSignal(int) {
-  stopRequested.store(true);
+  if (g_host != nullptr) g_host->RequestStop();
 }
+
+constexpr const char* kUsage = R"(usage: relayd [flags]
+  --config FILE          JSON settings (see server/relay/README.md); flags override it
+  --bind ADDRESS         listen address (default 127.0.0.1)
+  --port PORT            UDP port, 0 for any free one (default 27100)
+  --token-key-file FILE  the key the backend signs relay tokens with
+  --log-level LEVEL      debug, info, warning or error (default info)
+  --help, --version
+)";
 
 bool ReadFile(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -36,113 +48,120 @@ bool ReadFile(const std::string& path, std::string& out) {
   return true;
 }
 
-template <class T>
-bool Take(const nlohmann::json& config, const char* key, T& field, std::string& error) {
-  auto it = config.find(key);
-  if (it == config.end()) return true;
-  try {
-    field = it->get<T>();
-    return true;
-  } catch (const nlohmann::json::exception&) {
-    error = std::string("config field \"") + key + "\" has the wrong type";
-    return false;
+struct Settings {
+  relay::server::RelayServerDef def = relay::server::DefaultRelayServerDef();
+  std::string bind = "127.0.0.1";
+  int port = 27100;
+  std::string keyFile;
+  std::string logLevel = "info";
+};
+
+// Applies a config file; throws services::UsageError naming the file and the key.
+void ApplyConfig(Settings& s, const std::string& path) {
+  std::string text;
+  if (!ReadFile(path, text)) throw services::UsageError("cannot read config " + path);
+  const nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
+  if (config.is_discarded() || !config.is_object())
+    throw services::UsageError("config " + path + " is not a JSON object");
+  auto& d = s.def;
+  std::string keyFile;
+  const std::map<std::string, std::function<void(const nlohmann::json&)>> fields = {
+      {"bind", [&](const auto& v) { s.bind = v.template get<std::string>(); }},
+      {"port",
+       [&](const auto& v) {
+         s.port = static_cast<int>(services::ParseWholeNumber("port", v.dump(), 0, 65535));
+       }},
+      {"logLevel", [&](const auto& v) { s.logLevel = v.template get<std::string>(); }},
+      {"tokenKey", [&](const auto& v) { d.tokenKey = v.template get<std::string>(); }},
+      {"tokenKeyFile", [&](const auto& v) { keyFile = v.template get<std::string>(); }},
+      {"gameVersions", [&](const auto& v) { v.get_to(d.gameVersions); }},
+      {"authTimeoutSeconds", [&](const auto& v) { v.get_to(d.authTimeoutSeconds); }},
+      {"peerTimeoutSeconds", [&](const auto& v) { v.get_to(d.peerTimeoutSeconds); }},
+      {"idleTimeoutSeconds", [&](const auto& v) { v.get_to(d.idleTimeoutSeconds); }},
+      {"maxPlayersPerRoom",
+       [&](const auto& v) {
+         d.maxPlayersPerRoom = static_cast<std::uint8_t>(
+             services::ParseWholeNumber("maxPlayersPerRoom", v.dump(), 1, 255));
+       }},
+      {"maxPlayerTtlMs", [&](const auto& v) { v.get_to(d.maxPlayerTtlMs); }},
+      {"connectsPerSecondPerAddress",
+       [&](const auto& v) { v.get_to(d.connectsPerSecondPerAddress); }},
+      {"connectBurstPerAddress", [&](const auto& v) { v.get_to(d.connectBurstPerAddress); }},
+      {"maxPeers", [&](const auto& v) { v.get_to(d.maxPeers); }},
+      {"maxRooms", [&](const auto& v) { v.get_to(d.maxRooms); }},
+      {"maxMalformedPerPeer", [&](const auto& v) { v.get_to(d.maxMalformedPerPeer); }},
+      {"maxHeldBytesPerPeer", [&](const auto& v) { v.get_to(d.maxHeldBytesPerPeer); }},
+  };
+  for (const auto& [key, value] : config.items()) {
+    auto field = fields.find(key);
+    if (field == fields.end()) throw services::UsageError(path + ": unknown setting '" + key + "'");
+    try {
+      field->second(value);
+    } catch (const nlohmann::json::exception&) {
+      throw services::UsageError(path + ": " + key + " has the wrong type");
+    }
   }
+  if (s.keyFile.empty()) s.keyFile = keyFile;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  relay::server::RelayServerDef def = relay::server::DefaultRelayServerDef();
-  std::string bind = "0.0.0.0";
-  int port = 27100;
+  Settings s;
   std::string configPath;
-  std::string keyFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "relayd: " << arg << " needs a value\n";
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (arg == "--config") {
-      configPath = next();
-    } else if (arg == "--bind") {
-      bind = next();
-    } else if (arg == "--port") {
-      port = std::atoi(next().c_str());
-    } else if (arg == "--token-key-file") {
-      keyFile = next();
-    } else {
-      std::cerr << "usage: relayd [--config FILE] [--bind ADDRESS] [--port PORT] "
-                   "[--token-key-file FILE]\n";
-      return 2;
-    }
+  services::CommandLine line("relayd", kUsage, MONSTER_VERSION);
+  line.Option("--config", [&](const std::string& path) { configPath = path; });
+  std::string bindFlag, keyFlag, levelFlag;
+  int portFlag = -1;
+  line.Option("--bind", [&](const std::string& address) { bindFlag = address; });
+  line.Number("--port", 0, 65535, [&](long long port) { portFlag = static_cast<int>(port); });
+  line.Option("--token-key-file", [&](const std::string& file) { keyFlag = file; });
+  line.Option("--log-level", [&](const std::string& level) { levelFlag = level; });
+  if (auto exit = line.Parse(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr))
+    return *exit;
+  try {
+    // Flags override the file, whatever their order on the line.
+    if (!configPath.empty()) ApplyConfig(s, configPath);
+    if (!bindFlag.empty()) s.bind = bindFlag;
+    if (portFlag >= 0) s.port = portFlag;
+    if (!keyFlag.empty()) s.keyFile = keyFlag;
+    if (!levelFlag.empty()) s.logLevel = levelFlag;
+    if (!services::ParseLogLevel(s.logLevel))
+      throw services::UsageError("--log-level: '" + s.logLevel +
+                                 "' is not debug, info, warning or error");
+  } catch (const std::exception& error) {
+    std::cerr << "relayd: " << error.what() << "\n";
+    return 2;
   }
+  const services::ServiceLog log("relayd", *services::ParseLogLevel(s.logLevel));
 
-  if (!configPath.empty()) {
-    std::string text;
-    if (!ReadFile(configPath, text)) {
-      std::cerr << "relayd: cannot read config " << configPath << "\n";
-      return 1;
-    }
-    const nlohmann::json config = nlohmann::json::parse(text, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) {
-      std::cerr << "relayd: config " << configPath << " is not a JSON object\n";
-      return 1;
-    }
-    std::string error;
-    std::string configKeyFile;
-    const bool ok =
-        Take(config, "bind", bind, error) && Take(config, "port", port, error) &&
-        Take(config, "tokenKey", def.tokenKey, error) &&
-        Take(config, "tokenKeyFile", configKeyFile, error) &&
-        Take(config, "gameVersions", def.gameVersions, error) &&
-        Take(config, "authTimeoutSeconds", def.authTimeoutSeconds, error) &&
-        Take(config, "peerTimeoutSeconds", def.peerTimeoutSeconds, error) &&
-        Take(config, "idleTimeoutSeconds", def.idleTimeoutSeconds, error) &&
-        Take(config, "maxPlayersPerRoom", def.maxPlayersPerRoom, error) &&
-        Take(config, "maxPlayerTtlMs", def.maxPlayerTtlMs, error) &&
-        Take(config, "connectsPerSecondPerAddress", def.connectsPerSecondPerAddress, error) &&
-        Take(config, "connectBurstPerAddress", def.connectBurstPerAddress, error) &&
-        Take(config, "maxPeers", def.maxPeers, error) &&
-        Take(config, "maxRooms", def.maxRooms, error) &&
-        Take(config, "maxMalformedPerPeer", def.maxMalformedPerPeer, error);
-    if (!ok) {
-      std::cerr << "relayd: " << configPath << ": " << error << "\n";
-      return 1;
-    }
-    if (keyFile.empty()) keyFile = configKeyFile;
-  }
-  if (!keyFile.empty() && !ReadFile(keyFile, def.tokenKey)) {
-    std::cerr << "relayd: cannot read token key file " << keyFile << "\n";
+  if (!s.keyFile.empty() && !ReadFile(s.keyFile, s.def.tokenKey)) {
+    log.Write(LogLevel::Error, "cannot read token key file " + s.keyFile);
     return 1;
   }
-  if (def.tokenKey.empty()) {
-    if (const char* env = std::getenv("RELAY_TOKEN_KEY")) def.tokenKey = env;
+  if (s.def.tokenKey.empty()) {
+    if (const char* env = std::getenv("RELAY_TOKEN_KEY")) s.def.tokenKey = env;
   }
-  if (port < 0 || port > 65535) {
-    std::cerr << "relayd: port out of range\n";
-    return 1;
-  }
-  for (const std::string& problem : relay::server::CheckRelayServerDef(def)) {
-    std::cerr << "relayd: " << problem << "\n";
-  }
-  if (!relay::server::CheckRelayServerDef(def).empty()) return 1;
+  const auto problems = relay::server::CheckRelayServerDef(s.def);
+  for (const std::string& problem : problems) log.Write(LogLevel::Error, problem);
+  if (!problems.empty()) return 2;
 
   std::string error;
-  auto host =
-      relay::server::EnetRelayHost::Create(def, bind, static_cast<std::uint16_t>(port), &error);
+  auto host = relay::server::EnetRelayHost::Create(s.def, s.bind,
+                                                   static_cast<std::uint16_t>(s.port), &error);
   if (!host) {
-    std::cerr << "relayd: " << error << "\n";
+    log.Write(LogLevel::Error, error);
     return 1;
   }
-  host->server().SetLog([](const std::string& line) { std::cerr << "relayd: " << line << "\n"; });
+  host->server().SetLog([&log](const std::string& message) { log.Write(LogLevel::Info, message); });
+  g_host = host.get();
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  std::cout << "relayd listening on " << bind << ":" << host->port() << std::endl;
-  host->Run(stopRequested);
+  log.Write(LogLevel::Info, "listening on " + s.bind + ":" + std::to_string(host->port()));
+  std::cout << "relayd listening on " << s.bind << ":" << host->port() << std::endl;
+  host->Run();
+  g_host = nullptr;
+  log.Write(LogLevel::Info, "stopped");
   std::cout << "relayd stopped" << std::endl;
   return 0;
 }

@@ -88,6 +88,7 @@ RelayServerStats RelayServer::stats() const {
   for (const auto& [id, peer] : peers_) {
     if (peer->authenticated) ++s.authenticatedPeers;
     s.unackedReliable += peer->channel.unackedCount();
+    s.heldBytes += peer->channel.heldBytes();
   }
   return s;
 }
@@ -126,6 +127,10 @@ void RelayServer::OnPeerConnected(PeerId id, const std::string& address) {
     return;
   }
   auto peer = std::make_unique<Peer>();
+  auto channelDef = proto::DefaultReliableChannelDef();
+  channelDef.maxHeldBytes = def_.maxHeldBytesPerPeer;
+  channelDef.orderedLink = link_.DeliversReliableInOrder();
+  peer->channel = proto::ReliableChannel(channelDef);
   peer->id = id;
   peer->address = address;
   peer->connectedAt = peer->lastHeard = peer->lastRequest = now;
@@ -167,6 +172,12 @@ void RelayServer::OnPeerData(PeerId id, std::span<const std::uint8_t> frame) {
       Log("dropping " + peer.address + " after a malformed packet: " + why);
       DropPeer(id, false);
     }
+    return;
+  }
+  if (peer.channel.overflowed()) {
+    ++counters_.overflowDrops;
+    Log("dropping " + peer.address + ": too much held ahead of a gap");
+    DropPeer(id, true);
     return;
   }
   peer.lastHeard = now;

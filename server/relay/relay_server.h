@@ -30,6 +30,8 @@ struct RelayServerStats {
   std::size_t authenticatedPeers = 0;
   std::size_t rooms = 0;
   std::size_t unackedReliable = 0;  // reliable frames waiting for their acknowledgement
+  std::size_t heldBytes = 0;        // bytes of frames waiting ahead of a gap, all peers
+  std::uint64_t overflowDrops = 0;  // peers dropped for holding too much
   std::uint64_t malformedPackets = 0;
   std::uint64_t refusedConnects = 0;  // connect floods and full server
   std::uint64_t callsRelayed = 0;

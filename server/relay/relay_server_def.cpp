@@ -32,6 +32,9 @@ std::vector<std::string> CheckRelayServerDef(const RelayServerDef& def) {
   }
   if (def.maxPeers < 1 || def.maxPeers > 4095) errors.push_back("maxPeers: must be 1 to 4095");
   if (def.maxRooms < 1) errors.push_back("maxRooms: must be at least 1");
+  if (def.maxHeldBytesPerPeer < 2 * protocol::kMaxPacketSize)
+    errors.push_back("maxHeldBytesPerPeer: must be at least two packets (" +
+                     std::to_string(2 * protocol::kMaxPacketSize) + ")");
   if (def.maxMalformedPerPeer < 0) errors.push_back("maxMalformedPerPeer: must not be negative");
   return errors;
 }

@@ -24,6 +24,8 @@ struct RelayServerDef {
   std::size_t maxPeers = 4000;
   std::size_t maxRooms = 20000;
   int maxMalformedPerPeer = 16;
+  // Bytes of reliable frames a peer may have waiting ahead of a gap; past it the peer is dropped.
+  std::size_t maxHeldBytesPerPeer = 512 * 1024;
 };
 
 RelayServerDef DefaultRelayServerDef();

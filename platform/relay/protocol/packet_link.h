@@ -21,6 +21,9 @@ class PacketLink {
   virtual void Send(PeerId peer, std::vector<std::uint8_t> frame, bool reliable) = 0;
   // Ends the connection at once (the peer is told when the link can).
   virtual void Drop(PeerId peer) = 0;
+  // True when reliable frames arrive in order and exactly once by themselves (ENet's reliable
+  // channel): the relay's own channel then neither keeps nor resends them.
+  virtual bool DeliversReliableInOrder() const { return false; }
 };
 
 // What a link calls on the relay logic.

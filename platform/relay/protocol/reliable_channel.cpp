@@ -36,7 +36,7 @@ std::vector<std::uint8_t> ReliableChannel::Send(const Message& message, bool rel
   if (!reliable) return BuildFrame(FrameKind::Unreliable, 0, body);
   const std::uint32_t seq = nextSendSeq_++;
   std::vector<std::uint8_t> frame = BuildFrame(FrameKind::Reliable, seq, body);
-  unacked_.emplace(seq, Pending{std::move(body), nowMs, nowMs, 1});
+  if (!def_.orderedLink) unacked_.emplace(seq, Pending{std::move(body), nowMs, nowMs, 1});
   return frame;
 }
 
@@ -86,18 +86,25 @@ bool ReliableChannel::Receive(std::span<const std::uint8_t> frame, double nowMs,
   if (kind == static_cast<std::uint8_t>(FrameKind::Unreliable)) {
     out.push_back(std::move(*message));
   } else if (kind == static_cast<std::uint8_t>(FrameKind::Reliable)) {
-    ackPending_ = true;
+    ackPending_ = !def_.orderedLink;
     if (seq == nextExpectedSeq_) {
       out.push_back(std::move(*message));
       ++nextExpectedSeq_;
       for (auto it = outOfOrder_.find(nextExpectedSeq_); it != outOfOrder_.end();
            it = outOfOrder_.find(nextExpectedSeq_)) {
-        out.push_back(std::move(it->second));
+        out.push_back(std::move(it->second.message));
+        heldBytes_ -= it->second.bytes;
         outOfOrder_.erase(it);
         ++nextExpectedSeq_;
       }
-    } else if (SeqBefore(nextExpectedSeq_, seq) && seq - nextExpectedSeq_ <= def_.maxOutOfOrder) {
-      outOfOrder_.emplace(seq, std::move(*message));  // a repeat of a held frame is ignored
+    } else if (SeqBefore(nextExpectedSeq_, seq) && seq - nextExpectedSeq_ <= def_.maxOutOfOrder &&
+               !outOfOrder_.contains(seq)) {  // a repeat of a held frame is ignored
+      if (heldBytes_ + frame.size() > def_.maxHeldBytes) {
+        heldOverflow_ = true;  // the frame is dropped; the owner ends the connection
+      } else {
+        heldBytes_ += frame.size();
+        outOfOrder_.emplace(seq, Held{std::move(*message), frame.size()});
+      }
     }
     // Older sequence numbers are repeats of delivered frames: acknowledged again, not delivered.
   }

@@ -5,8 +5,12 @@
 // Frame layout: u8 protocol version, u8 kind (0 unreliable, 1 reliable, 2 acknowledgement only),
 // u32 ack (the next reliable sequence number this end expects from the other), then for reliable
 // frames a u32 sequence number, then the message body (messages.h). Reliable frames are kept and
-// sent again until the other end acknowledges them; over a link that is reliable already (ENet's
-// reliable channel) the acknowledgements simply arrive before anything needs resending.
+// sent again until the other end acknowledges them. Over a link that delivers reliable frames in
+// order already (ENet's reliable sequenced channel, `orderedLink`), frames keep their numbers but
+// are neither kept nor resent, and no acknowledgement-only frames are sent: the link does it.
+//
+// Frames that arrive ahead of a gap wait for it to fill; the bytes they hold are bounded, and a
+// peer past the bound is marked overflowed() (its frame is dropped), for the owner to drop it.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,8 +28,10 @@ enum class FrameKind : std::uint8_t { Unreliable = 0, Reliable = 1, Ack = 2 };
 struct ReliableChannelDef {
   double minResendMs = 40;
   double maxResendMs = 1000;
-  std::size_t maxUnacked = 16384;    // beyond this the connection is hopeless: overflowed()
-  std::size_t maxOutOfOrder = 4096;  // frames further ahead are dropped and come again
+  std::size_t maxUnacked = 16384;      // beyond this the connection is hopeless: overflowed()
+  std::size_t maxOutOfOrder = 4096;    // frames further ahead are dropped and come again
+  std::size_t maxHeldBytes = 1 << 20;  // bytes of frames held ahead of a gap
+  bool orderedLink = false;            // the link below is reliable and ordered (ENet)
 };
 ReliableChannelDef DefaultReliableChannelDef();
 
@@ -47,7 +53,8 @@ class ReliableChannel {
   void Tick(double nowMs, const SendFn& send);
 
   std::size_t unackedCount() const { return unacked_.size(); }
-  bool overflowed() const { return unacked_.size() > def_.maxUnacked; }
+  std::size_t heldBytes() const { return heldBytes_; }
+  bool overflowed() const { return heldOverflow_ || unacked_.size() > def_.maxUnacked; }
   double smoothedRttMs() const { return srttMs_; }
 
  private:
@@ -66,7 +73,13 @@ class ReliableChannel {
   std::uint32_t nextSendSeq_ = 1;
   std::uint32_t nextExpectedSeq_ = 1;
   std::map<std::uint32_t, Pending> unacked_;
-  std::map<std::uint32_t, Message> outOfOrder_;
+  struct Held {
+    Message message;
+    std::size_t bytes = 0;
+  };
+  std::map<std::uint32_t, Held> outOfOrder_;
+  std::size_t heldBytes_ = 0;
+  bool heldOverflow_ = false;
   bool ackPending_ = false;
   double srttMs_ = 0;
 };

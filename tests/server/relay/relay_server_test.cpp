@@ -247,3 +247,40 @@ TEST(RelayServer, RoomOptionsAreChecked) {
 
 }  // namespace
 }  // namespace relay::server
+
+namespace relay::server {
+namespace {
+
+// A peer that keeps sending reliable frames ahead of a gap it never fills holds memory in the
+// relay until it is dropped: bounded by maxHeldBytesPerPeer, and given back when it goes.
+TEST(RelayServer, APeerHoldingTooMuchAheadOfAGapIsDroppedAndItsBytesFreed) {
+  RelayServerDef def = relay::testing::TestServerDef();
+  def.maxHeldBytesPerPeer = 256 * 1024;
+  LoopbackRelay relay(def);
+  RawPeer stalling(relay);
+  relay.network().Pump();
+  ASSERT_TRUE(stalling.Authenticate("s"));
+  // Frames numbered after the peer's Hello and one missing frame, about 50 KB each.
+  proto::ReliableChannel forger;
+  proto::StateBatch big;
+  for (std::uint32_t v = 0; v < 50; ++v)
+    big.entries.push_back({v + 1, std::vector<std::uint8_t>(1000, 7)});
+  forger.Send(proto::TimeRequest{0}, true, 0);  // the Hello's number
+  forger.Send(proto::TimeRequest{0}, true, 0);  // the gap
+  std::size_t sent = 0;
+  while (!stalling.disconnected && sent < 40) {
+    stalling.SendBytes(forger.Send(big, true, 0));
+    ++sent;
+    relay.network().Pump();
+    stalling.Receive();
+    EXPECT_LE(relay.server().stats().heldBytes, def.maxHeldBytesPerPeer);
+  }
+  EXPECT_TRUE(stalling.disconnected);
+  EXPECT_LE(sent, 6u);
+  EXPECT_EQ(relay.server().stats().overflowDrops, 1u);
+  EXPECT_EQ(relay.server().stats().heldBytes, 0u);
+  EXPECT_EQ(relay.server().stats().peers, 0u);
+}
+
+}  // namespace
+}  // namespace relay::server

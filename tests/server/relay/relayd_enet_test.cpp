@@ -1,6 +1,12 @@
 // relayd's ENet host started in-process on a loopback port chosen at run time, with real ENet
 // clients. Waits are bounded polling loops on the sockets.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <thread>
@@ -28,6 +34,7 @@ class RelaydOnLoopback : public ::testing::Test {
   }
   void TearDown() override {
     stop_ = true;
+    if (host_) host_->RequestStop();
     if (thread_.joinable()) thread_.join();
   }
 
@@ -174,6 +181,49 @@ TEST(RelaydAbsent, TheFirstConnectionFailsWhenNothingAnswers) {
   }
   EXPECT_EQ(listener.lines, (std::vector<std::string>{"ConnectionFailed:ConnectFailed",
                                                       "Disconnected:ConnectFailed"}));
+}
+
+// The health probe: one datagram from loopback, one JSON datagram back with the statistics.
+TEST_F(RelaydOnLoopback, AnswersTheHealthProbeOnLoopbackWithItsStatistics) {
+  auto a = Connect("alice");
+  ASSERT_TRUE(PollUntil({a.get()}, [&] { return a->client.inLobby(); }));
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(host_->port());
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::sendto(fd, kHealthProbe.data(), kHealthProbe.size(), 0, reinterpret_cast<sockaddr*>(&to),
+           sizeof to);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 5000), 1) << "no answer to the probe";
+  char buffer[2048];
+  const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+  ::close(fd);
+  ASSERT_GT(n, 0);
+  const auto health =
+      nlohmann::json::parse(std::string(buffer, static_cast<std::size_t>(n)), nullptr, false);
+  ASSERT_TRUE(health.is_object()) << std::string(buffer, static_cast<std::size_t>(n));
+  EXPECT_EQ(health.value("status", ""), "ok");
+  EXPECT_EQ(health.value("authenticatedPeers", 0), 1);
+}
+
+// An idle relay sleeps until something happens instead of waking every millisecond; a relay
+// with a peer wakes for ENet's timers (its pings at the latest).
+TEST(RelaydWaits, IdleItSleepsLongWithAPeerItWakesForTheTimers) {
+  RelayServerDef def = relay::testing::TestServerDef();
+  std::string error;
+  auto host = EnetRelayHost::Create(def, "127.0.0.1", 0, &error);
+  ASSERT_TRUE(host) << error;
+  EXPECT_GE(host->NextWaitMs(), 500);
+  EnetTransport transport("127.0.0.1", host->port());
+  ASSERT_TRUE(transport.Connect());
+  std::vector<TransportEvent> events;
+  for (int i = 0; i < 200 && host->server().stats().peers == 0; ++i) {
+    transport.Poll(events);
+    host->Service(10);
+  }
+  ASSERT_EQ(host->server().stats().peers, 1u);
+  EXPECT_LE(host->NextWaitMs(), 500);
 }
 
 }  // namespace
