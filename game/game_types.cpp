@@ -11,6 +11,7 @@
 #include "game/battle/match/match_types.h"
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
+#include "game/screens/menu/menu_types.h"
 #include "game/screens/overlays/overlay_types.h"
 #include "game/services/achievement_manager.h"
 #include "game/services/meta_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterContentTypes();
   RegisterMatchTypes();
   RegisterBattleViewTypes();
+  RegisterMenuTypes();
 }
 
 }  // namespace game

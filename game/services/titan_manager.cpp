@@ -90,11 +90,11 @@ void TitanManager::SelectTitan(TitanData* titan) {
     return;
   }
   stored_titan_ = titan->ItemId();
+  // The choice holds at once, online too: a match searched for right after it (the first
+  // tutorial match) must not load with the titan the answer has not set yet.
+  CurrentTitan = titan;
   PlayFabManager* backend = PlayFabManager::GetInstance();
-  if (!backend || backend->IsOffline()) {
-    CurrentTitan = titan;
-    return;
-  }
+  if (!backend || backend->IsOffline()) return;
   SelectTitanQuery query;
   query.titanId = titan->ItemId();
   backend->CallCloudScript<SelectTitanQuery>(

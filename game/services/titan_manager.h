@@ -22,7 +22,8 @@ class TitanManager : public GameDataManager<TitanManager> {
 
   // The caller subscribes to both events first. Offline: nothing is sent and no event comes.
   void UnlockTitan(TitanData* titan);
-  // Chooses the match titan: stores it on the backend when it differs from the stored one.
+  // Chooses the match titan at once and stores it on the backend ("SelectTitan") when it
+  // differs from the stored one; the answer confirms it.
   void SelectTitan(TitanData* titan);
 
   TitanData* CurrentTitan = nullptr;

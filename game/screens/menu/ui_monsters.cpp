@@ -2,17 +2,30 @@
 
 #include "engine/core/world.h"
 #include "game/foundation/runtime_helpers.h"
+#include "game/screens/previews/ui_3d_view_manager.h"
 #include "game/services/monster_manager.h"
 
 namespace game {
 
 void UIMonsters::Fields(engine::FieldVisitor& v) {
-  MonoBehaviour::Fields(v);
+  UIMenuSection::Fields(v);
   v.Field("battleArmyContainer", battleArmyContainer);
   v.Field("collectionContainer", collectionContainer);
   v.Field("monsterOptionsMenu", monsterOptionsMenu);
   v.Field("monsterItemPrefab", monsterItemPrefab);
   v.Field("frameLoader", frameLoader);
+}
+
+void UIMonsters::Show(bool instant) {
+  if (UI3DViewManager* previews = UI3DViewManager::GetInstance())
+    previews->ChangeCamera(UI3DViewManager::CAMERA_TYPE::MONSTERS);
+  UIMenuSection::Show(instant);
+}
+
+void UIMonsters::Hide(bool instant) {
+  if (monsterOptionsMenu) monsterOptionsMenu->shown = false;
+  MonsterManager::GetInstance().SelectedMonster = nullptr;
+  UIMenuSection::Hide(instant);
 }
 
 void UIMonsters::UseMonster(UIMonsterItem* /*target*/, std::function<void()> callback) {

@@ -1,9 +1,11 @@
 #pragma once
-// The monsters page of the menu: the battle-army cards (child k shows slot k), the collection
-// cards in list order, the options menu of a tapped card and the two army moves' animations.
+// The monsters page of the menu (page 1): the battle-army cards (child k shows slot k), the
+// collection cards in list order, the options menu of a tapped card and the two army moves'
+// animations.
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/routine/mono_behaviour.h"
+#include "game/screens/menu/ui_menu_section.h"
 #include "game/screens/menu/ui_monster_item.h"
 
 namespace game {
@@ -21,8 +23,11 @@ class UIMonsterOptionsMenu : public engine::MonoBehaviour {
   bool shown = false;
 };
 
-class UIMonsters : public engine::MonoBehaviour {
+class UIMonsters : public UIMenuSection {
  public:
+  void Show(bool instant) override;
+  void Hide(bool instant) override;
+
   static constexpr int NUM_BATTLE_ARMY_SLOTS = 5;
   static constexpr float MoveTime = 0.5f;
 

@@ -1,0 +1,140 @@
+#pragma once
+// The start-up scene booted on the embedded backend with a fresh account, and a player's hand:
+// taps, drags and typing go through the engine's input onto named objects of the canvas.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/assets/scene_manager.h"
+#include "engine/core/debug.h"
+#include "engine/core/game_object.h"
+#include "engine/render/ui_bridge.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "game/foundation/loader_manager.h"
+#include "game/game_types.h"
+#include "game/services/service_hooks.h"
+#include "tests/common/test_dir.h"
+
+namespace menu_test {
+
+class MenuTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  void SetUp() override {
+    engine::EngineDef def;
+    def.persistentDataPath = testing_support::TestDir().string();
+    engine_ = std::make_unique<engine::Engine>(def);
+    game::RegisterAllTypes();
+    engine::ConnectRenderToUI(*engine_);
+    engine::Debug::SetEcho(std::getenv("MENU_TEST_ECHO") != nullptr);
+    token_ = engine::Debug::OnMessage().Add(
+        [this](const std::string& m, engine::LogType t, const engine::Object*) {
+          if (t != engine::LogType::Log) errors_.push_back(m);
+        });
+  }
+  void TearDown() override {
+    engine::Debug::OnMessage().Remove(token_);
+    engine::Debug::SetEcho(true);
+    engine_.reset();
+  }
+
+  // Loads the start-up scene and runs it until every loader is loaded.
+  void Boot() {
+    ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr) << Errors();
+    ASSERT_TRUE(Pump([] {
+      game::LoaderManager* m = game::LoaderManager::GetInstance();
+      return m && m->Loaded();
+    })) << "start-up did not finish";
+  }
+
+  // Frames until `done` holds. The embedded backend answers on worker threads, so frames give
+  // them a moment; bounded in frames and in wall time.
+  bool Pump(const std::function<bool()>& done, int maxFrames = 60 * 600) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      engine_->Step(kFrame);
+      if (std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  void Advance(float seconds) {
+    const int frames = static_cast<int>(seconds / kFrame + 0.999f);
+    for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+  }
+
+  // The object at a path ("UI/UI Canvas/Menu/Bar/Home Button") or by name anywhere.
+  static engine::GameObject* Object(const std::string& pathOrName) {
+    if (engine::GameObject* go = engine::GameObject::Find(pathOrName)) return go;
+    return nullptr;
+  }
+  // Centre of the object's rectangle on the screen.
+  static glm::vec2 ScreenCentre(engine::GameObject* go) {
+    glm::vec3 corners[4];
+    engine::AsRectTransform(go->transform())->GetWorldCorners(corners);
+    return glm::vec2((corners[0] + corners[2]) * 0.5f);
+  }
+  void Touch(glm::vec2 p, engine::TouchPhase phase) { engine_->input().InjectTouch(0, p, phase); }
+  void TapAt(glm::vec2 p) {
+    Touch(p, engine::TouchPhase::Began);
+    engine_->Step(kFrame);
+    Touch(p, engine::TouchPhase::Ended);
+    engine_->Step(kFrame);
+  }
+  void Tap(const std::string& path) {
+    engine::GameObject* go = Object(path);
+    ASSERT_NE(go, nullptr) << path;
+    TapAt(ScreenCentre(go));
+  }
+  void Tap(engine::Component* c) {
+    ASSERT_NE(c, nullptr);
+    TapAt(ScreenCentre(c->gameObject()));
+  }
+  // Press at `from`, move in `steps` frames to `to`, release there.
+  void Drag(glm::vec2 from, glm::vec2 to, int steps = 6) {
+    Touch(from, engine::TouchPhase::Began);
+    engine_->Step(kFrame);
+    for (int i = 1; i <= steps; ++i) {
+      Touch(from + (to - from) * (static_cast<float>(i) / steps), engine::TouchPhase::Moved);
+      engine_->Step(kFrame);
+    }
+    Touch(to, engine::TouchPhase::Ended);
+    engine_->Step(kFrame);
+  }
+  // Taps the field, then types: the platform's text input hands characters to the focused
+  // field; Backspace comes from the keyboard.
+  void Type(engine::InputField* field, const std::string& text) {
+    TapAt(ScreenCentre(field->gameObject()));
+    field->ProcessTyped(text);
+    engine_->Step(kFrame);
+  }
+  void Erase(int count) {
+    for (int i = 0; i < count; ++i) {
+      engine_->input().InjectKey(engine::KeyCode::Backspace, true);
+      engine_->Step(kFrame);
+      engine_->input().InjectKey(engine::KeyCode::Backspace, false);
+      engine_->Step(kFrame);
+    }
+  }
+
+  std::string Errors() const {
+    std::string all;
+    for (const auto& e : errors_) all += e + "\n";
+    return all;
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::vector<std::string> errors_;
+  engine::EventToken token_ = 0;
+};
+
+}  // namespace menu_test
