@@ -29,6 +29,7 @@ AudioSource::AudioSource(const AudioSource& o)
       play_on_awake_(o.play_on_awake_),
       spatial_blend_(o.spatial_blend_),
       rolloff_mode_(o.rolloff_mode_),
+      custom_rolloff_(o.custom_rolloff_),
       min_distance_(o.min_distance_),
       max_distance_(o.max_distance_),
       pan_stereo_(o.pan_stereo_),
@@ -149,6 +150,10 @@ void AudioSource::SetOutputAudioMixerGroup(AudioMixerGroup* group) {
 
 float AudioSource::RolloffGain(float distance) const {
   const float d = std::max(distance, 0.0f);
+  if (rolloff_mode_ == AudioRolloffMode::Custom && custom_rolloff_.length() > 0)
+    return std::max(
+        custom_rolloff_.Evaluate(max_distance_ > 0.0f ? std::min(d / max_distance_, 1.0f) : 1.0f),
+        0.0f);
   if (d <= min_distance_) return 1.0f;
   switch (rolloff_mode_) {
     case AudioRolloffMode::Logarithmic:

@@ -20,6 +20,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/animation_curve.h"
 #include "engine/core/component.h"
 
 namespace engine {
@@ -68,6 +69,10 @@ class AudioSource : public Behaviour {
   void SetSpatialBlend(float b);
   AudioRolloffMode rolloffMode() const { return rolloff_mode_; }
   void SetRolloffMode(AudioRolloffMode m) { rolloff_mode_ = m; }
+  // The gain of the Custom roll-off over the distance divided by maxDistance (0..1). Without
+  // keys the Custom mode falls off linearly, as Linear does.
+  const AnimationCurve& customRolloffCurve() const { return custom_rolloff_; }
+  void SetCustomRolloffCurve(AnimationCurve curve) { custom_rolloff_ = std::move(curve); }
   float minDistance() const { return min_distance_; }
   void SetMinDistance(float d);
   float maxDistance() const { return max_distance_; }
@@ -123,6 +128,7 @@ class AudioSource : public Behaviour {
   bool play_on_awake_ = true;
   float spatial_blend_ = 0.0f;
   AudioRolloffMode rolloff_mode_ = AudioRolloffMode::Logarithmic;
+  AnimationCurve custom_rolloff_;
   float min_distance_ = 1.0f;
   float max_distance_ = 500.0f;
   float pan_stereo_ = 0.0f;

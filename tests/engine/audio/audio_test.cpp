@@ -436,3 +436,20 @@ TEST_F(AudioTest, DownloadedMp3AndOggClipsFillInPlace) {
 }
 
 }  // namespace
+
+TEST_F(AudioTest, CustomRolloffFollowsItsCurveOverTheMaxDistance) {
+  AudioSource* s = MakeSource(5.0f);
+  s->SetMaxDistance(20.0f);
+  s->SetMinDistance(5.0f);
+  s->SetRolloffMode(engine::AudioRolloffMode::Custom);
+  EXPECT_FLOAT_EQ(s->RolloffGain(12.5f), 0.5f) << "no curve: linear from the min distance";
+  s->SetCustomRolloffCurve(engine::AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.2f));
+  struct Case {
+    float distance, gain;
+  } cases[] = {{0.0f, 1.0f}, {2.0f, 0.92f}, {10.0f, 0.6f}, {20.0f, 0.2f}, {40.0f, 0.2f}};
+  for (const Case& c : cases) EXPECT_NEAR(s->RolloffGain(c.distance), c.gain, 1e-5f) << c.distance;
+  // Full 3D at 10 units from the listener: half the curve's way down.
+  s->SetSpatialBlend(1.0f);
+  s->Play();
+  EXPECT_NEAR(s->EffectiveVolume(s->transform()->position() + glm::vec3(10, 0, 0)), 0.6f, 1e-5f);
+}
