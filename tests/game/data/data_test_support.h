@@ -100,9 +100,11 @@ class DataFixture : public ::testing::Test {
   }
 };
 
-// The repository's own folders (this header sits in tests/game/data/).
+// The repository's own folders.
 inline std::filesystem::path RepoRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  // From the build's own record of the test folder, not __FILE__: a compiler cache may
+  // hand the compiler relative source paths.
+  return std::filesystem::path(MONSTER_GAME_TESTS_DIR).parent_path().parent_path();
 }
 inline std::filesystem::path RepoAssets() {
   return RepoRoot() / "assets";

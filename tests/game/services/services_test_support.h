@@ -23,7 +23,9 @@
 namespace services_test {
 
 inline std::filesystem::path RepoRoot() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path();
+  // From the build's own record of the test folder, not __FILE__: a compiler cache may
+  // hand the compiler relative source paths.
+  return std::filesystem::path(MONSTER_GAME_TESTS_DIR).parent_path().parent_path();
 }
 
 // Every console line of its lifetime, echo off.
