@@ -59,6 +59,8 @@ class TestMonster : public game::Monster {
   TestMonster(const TestMonster& o) : Monster(o) {}
   int casts = 0;
   float CalculateHeight() const override { return 2.0f; }
+  // The stream callback, for tests that feed it by hand.
+  void Serialize(relay::StateStream& stream) { OnSerializeView(stream); }
   void DoCastSkill(const relay::ValueList& parameters) override {
     Monster::DoCastSkill(parameters);
     ++casts;

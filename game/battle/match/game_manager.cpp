@@ -429,8 +429,8 @@ void GameManager::RegisterCalls(relay::RelayView& view) {
   bind("CreateTitan", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
     Team team;
     if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.services_) return;
-    m.services_->CreateTitan(team, p[1].GetOr<std::int32_t>(0));
-    if (Client().offlineMode()) m.services_->CreateTitan(Team::Red, Client().AllocateViewId());
+    m.MakeTitan(team, p[1].GetOr<std::int32_t>(0));
+    if (Client().offlineMode()) m.MakeTitan(Team::Red, Client().AllocateViewId());
   });
   bind("SpawnMinionWave", [](GameManager& m, const relay::CallInfo&, const relay::ValueList& p) {
     Team team;
@@ -450,6 +450,13 @@ void GameManager::RegisterCalls(relay::RelayView& view) {
     if (!m.SenderTeam(p[0].GetOr<std::int32_t>(0), team) || !m.Arena()) return;
     m.Arena()->RegisterArenaUnit(team, p[1].GetOr<std::int32_t>(0));
   });
+}
+
+// The team's titan, made by the match's services, joins every lane of the arena.
+void GameManager::MakeTitan(Team team, int syncId) {
+  services_->CreateTitan(team, syncId);
+  auto* titan = dynamic_cast<Titan*>(BattleUnit::GetUnitBySyncId(syncId));
+  if (titan && Arena()) Arena()->RegisterTitan(titan);
 }
 
 void GameManager::SpawnMonster(MonsterController* controller, SpawnLocator* locator) {

@@ -178,6 +178,7 @@ class GameManager : public GameController<GameManager> {
   // [SECTION] remote calls
   void RegisterCalls(relay::RelayView& view);
   bool SenderTeam(int actorId, Team& team) const;
+  void MakeTitan(Team team, int syncId);
   int LocalActor() const;
   std::vector<int> AllocateIds(std::size_t count) const;
   std::size_t MinionSpawnCount(Team team) const;

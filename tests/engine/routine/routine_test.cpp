@@ -71,6 +71,22 @@ TEST_F(RoutineTest, ZeroWaitAndNextFrameTakeOneFrame) {
   EXPECT_EQ(log_, (Log{"a", "b"}));
 }
 
+// A loop that waits zero seconds between its steps (a wave loop with interval 0) takes one
+// step a frame, never spinning inside one frame.
+TEST_F(RoutineTest, AZeroWaitLoopStepsOncePerFrame) {
+  int steps = 0;
+  auto loop = [](int& n) -> engine::Routine {
+    while (true) {
+      ++n;
+      co_await engine::WaitForSeconds{0.0f};
+    }
+  };
+  host_->StartCoroutine(loop(steps));
+  EXPECT_EQ(steps, 1);
+  Frames(3);
+  EXPECT_EQ(steps, 4);
+}
+
 TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
   auto child = [](Log& log) -> engine::Routine {
     log.push_back("child-begin");

@@ -182,3 +182,90 @@ TEST_F(UnitTest, SightDecaysToNothingAfterDefeatAndIsNeverBelowTheMinimum) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitTest, AStreamedTargetChangeEndsTheEngagementOnTheOldTarget) {
+  auto* hunter = static_cast<match_harness::TestMonster*>(Spawn(Team::Blue, "01-000", {0, 0, 0}));
+  game::Monster* first = Spawn(Team::Red, "01-000", {3, 0, 0});
+  game::Monster* second = Spawn(Team::Red, "01-001", {-3, 0, 0});
+  world_.Frame();
+  ASSERT_EQ(hunter->TargetUnit(), first);
+  ASSERT_TRUE(first->UnderAttack());
+  // As read on the device that does not own the hunter: the owner moved on to the second.
+  relay::StateStream stream({relay::Vector3{0, 0, 0}, second->SyncID(), 200.0f}, {});
+  hunter->Serialize(stream);
+  EXPECT_EQ(hunter->TargetUnit(), second);
+  first->ReceiveDamage(nullptr, 1e6f, false);
+  EXPECT_EQ(hunter->TargetUnit(), second) << "the old target's defeat leaves the new one alone";
+  // Unknown ids name no unit; values that are not numbers are not taken.
+  relay::StateStream broken({relay::Vector3{NAN, 0, 0}, 987654, NAN}, {});
+  hunter->Serialize(broken);
+  EXPECT_EQ(hunter->TargetUnit(), nullptr);
+  EXPECT_TRUE(std::isfinite(hunter->Position().x));
+  EXPECT_FLOAT_EQ(hunter->CurrentHitPoints(), 200.0f);
+}
+
+TEST(UnitStream, TheOtherDeviceSeesPositionTargetAndHitPointsAndOnlyTheNonOwnerSendsHits) {
+  MatchWorld world;
+  ASSERT_TRUE(world.AddPair());
+  ASSERT_TRUE(world.LoadAndPlay());
+  auto& a = world.device(0);
+  auto& b = world.device(1);
+  auto launch = [&](match_harness::Device& d, const char* code, Side side) {
+    d.Use();
+    auto* c = d.manager->GetMonsterController(Team::Blue, code);
+    d.manager->SpawnMonster(c, d.Arena()->GetSpawnLocator(side, Team::Blue));
+    return c;
+  };
+  auto* ca = launch(a, "01-000", Side::Left);
+  auto* cb = launch(b, "01-001", Side::Right);  // the same strip, seen from the other end
+  ASSERT_TRUE(world.RunUntil([&] { return ca->GetMonster() && cb->GetMonster(); }));
+  world.Run(0.1);
+  a.Use();
+  game::Monster* onA_own = ca->GetMonster();
+  game::Monster* onA_theirs = a.manager->GetMonsterController(Team::Red, "01-001")->GetMonster();
+  b.Use();
+  game::Monster* onB_own = cb->GetMonster();
+  game::Monster* onB_theirs = b.manager->GetMonsterController(Team::Red, "01-000")->GetMonster();
+  ASSERT_TRUE(onA_theirs && onB_theirs);
+  EXPECT_EQ(onA_own->SyncID(), onB_theirs->SyncID());
+
+  a.Use();
+  onA_own->transform()->SetPosition({-8, 0, -2});
+  b.Use();
+  onB_own->transform()->SetPosition({8, 0, -3});
+  world.Run(0.2);
+  b.Use();
+  EXPECT_NEAR(onB_theirs->Position().x, 8.0f, 0.05f);
+  EXPECT_NEAR(onB_theirs->Position().z, 2.0f, 0.05f);
+  EXPECT_EQ(onB_theirs->TargetUnit(), onB_own) << "the owner's choice, streamed";
+  a.Use();
+  EXPECT_NEAR(onA_theirs->Position().z, 3.0f, 0.05f);
+  EXPECT_EQ(onA_own->TargetUnit(), onA_theirs);
+
+  // Alice hits Bob's monster: she applies it at once, Bob when it arrives.
+  a.Use();
+  onA_theirs->ReceiveDamage(onA_own, 50.0f, false);
+  onA_own->ReceiveDamage(onA_theirs, 50.0f, false);  // her own monster: she never sends
+  EXPECT_FLOAT_EQ(onA_theirs->CurrentHitPoints(), 150.0f);
+  world.Run(0.2);
+  b.Use();
+  EXPECT_FLOAT_EQ(onB_own->CurrentHitPoints(), 150.0f);
+  EXPECT_FLOAT_EQ(onB_theirs->CurrentHitPoints(), 200.0f);
+
+  // Two lethal hits in one frame: one defeat on each device.
+  int defeatsOnB = 0;
+  onB_own->OnDefeated.Add([&](game::BattleUnit*, game::BattleUnit*) { ++defeatsOnB; });
+  a.Use();
+  onA_theirs->ReceiveDamage(onA_own, 500.0f, false);
+  onA_theirs->ReceiveDamage(onA_own, 500.0f, false);
+  world.Run(0.3);
+  EXPECT_EQ(defeatsOnB, 1);
+  EXPECT_EQ(cb->CurrentStatus(), game::MonsterController::Status::Death);
+  a.Use();
+  EXPECT_EQ(a.manager->GetMonsterController(Team::Red, "01-001")->CurrentStatus(),
+            game::MonsterController::Status::Death);
+}
+
+}  // namespace
