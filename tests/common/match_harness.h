@@ -6,10 +6,9 @@
 // baked at load, one test monster class, and titans made at the titan markers.
 //
 // Random draws come from a seeded source, so a run is the same every time.
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -74,10 +73,16 @@ class TestTitan : public game::Titan {
   float CalculateHeight() const override { return 4.0f; }
 };
 
-inline void RegisterTestClasses() {
-  game::ArenaLogic::RegisterArena<TestArena>("test");
-  game::Monster::RegisterClass<TestMonster>("01-000");
-  game::Monster::RegisterClass<TestMonster>("01-001");
+// Makes the engine's, the game's and the harness's classes known (once per process).
+inline void RegisterHarnessTypes() {
+  static bool registered = [] {
+    game::RegisterAllTypes();
+    game::ArenaLogic::RegisterArena<TestArena>("test");
+    game::Monster::RegisterClass<TestMonster>("01-000");
+    game::Monster::RegisterClass<TestMonster>("01-001");
+    return true;
+  }();
+  (void)registered;
 }
 
 // A monster record of the test army.
@@ -218,18 +223,20 @@ class TestServices : public game::MatchServices {
 
 inline engine::EngineDef HarnessEngineDef(const std::string& name) {
   engine::EngineDef def;
-  def.persistentDataPath =
-      ::testing::TempDir() + "/match_harness_" + std::to_string(::getpid()) + "_" + name;
+  def.persistentDataPath = (std::filesystem::temp_directory_path() /
+                            ("match_harness_" + std::to_string(::getpid()) + "_" + name))
+                               .string();
   return def;
 }
 
 // One device: an engine, its relay client and its match controller.
 class Device {
  public:
-  Device(relay::testing::LoopbackRelay& relay, const std::string& user, bool offline)
+  // `clock`: the relay client's clock (a manual one on the loopback relay; empty: the machine's).
+  Device(relay::RelayClient::ClockFn clock, const std::string& user, bool offline)
       : engine(HarnessEngineDef(user)), user_(user) {
     engine.MakeCurrent();
-    client = std::make_shared<relay::RelayClient>(relay::DefaultRelayClientDef(), relay.clock.Fn());
+    client = std::make_shared<relay::RelayClient>(relay::DefaultRelayClientDef(), std::move(clock));
     client->SetLog([](relay::LogLevel, const std::string&) {});
     client->SetAuthValues(relay::testing::AuthFor(user));
     client->SetUserId(user);
@@ -266,12 +273,7 @@ class MatchWorld {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   explicit MatchWorld(unsigned seed = 1234) : random_(seed) {
-    static bool registered = [] {
-      game::RegisterAllTypes();
-      RegisterTestClasses();
-      return true;
-    }();
-    (void)registered;
+    RegisterHarnessTypes();
     game::UnitProfile::Random() = [this] {
       return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
     };
@@ -282,13 +284,13 @@ class MatchWorld {
   }
 
   Device& AddOffline(const std::string& user = "solo") {
-    devices_.push_back(std::make_unique<Device>(relay, user, true));
+    devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), user, true));
     return *devices_.back();
   }
   // Two devices in one room of the loopback relay: the first made it.
   bool AddPair(const std::string& a = "alice", const std::string& b = "bob") {
-    devices_.push_back(std::make_unique<Device>(relay, a, false));
-    devices_.push_back(std::make_unique<Device>(relay, b, false));
+    devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), a, false));
+    devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), b, false));
     Device& da = *devices_[devices_.size() - 2];
     Device& db = *devices_.back();
     da.client->Connect(relay.Transport(), "1.0");

@@ -1,13 +1,6 @@
 // Two game processes find each other through relayd, started here on a loopback port chosen
 // at run time. The device processes are this test program again, running the disabled test
 // below with the relay's port and key in their environment.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,95 +10,14 @@
 #include <regex>
 #include <thread>
 
+#include "tests/common/child_process.h"
 #include "tests/game/battle/match/match_test_support.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// A child process whose standard output is read through a pipe.
-class ChildProcess {
- public:
-  ChildProcess(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    fd_ = fds[0];
-    fcntl(fd_, F_SETFL, O_NONBLOCK);
-  }
-  ~ChildProcess() {
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fd_ >= 0) close(fd_);
-  }
-  bool started() const { return pid_ > 0; }
-
-  // Reads what is there, waiting up to `ms`; false once the pipe is closed.
-  bool Read(int ms) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return true;
-    char buffer[4096];
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n > 0) output.append(buffer, static_cast<std::size_t>(n));
-    return n != 0;
-  }
-  // Reads until `done(output)` holds or the deadline passes.
-  template <class Pred>
-  bool ReadUntil(Pred done, Clock::time_point deadline) {
-    while (!done(output) && Clock::now() < deadline) {
-      if (!Read(50)) break;
-    }
-    return done(output);
-  }
-  // Waits for the exit (bounded); the exit status, or -1.
-  int Wait(Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        while (Read(0)) {
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      Read(50);
-    }
-    return -1;
-  }
-  void Terminate() {
-    if (pid_ > 0 && !exited_) kill(pid_, SIGTERM);
-  }
-
-  std::string output;
-
- private:
-  pid_t pid_ = -1;
-  int fd_ = -1;
-  bool exited_ = false;
-};
-
-std::string SelfPath() {
-  return fs::read_symlink("/proc/self/exe").string();
-}
+using test_support::ChildProcess;
+using test_support::Clock;
 
 TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
   const fs::path dir =
@@ -128,7 +40,7 @@ TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
 
   auto device = [&](const std::string& user) {
     return std::make_unique<ChildProcess>(
-        std::vector<std::string>{SelfPath(), "--gtest_also_run_disabled_tests",
+        std::vector<std::string>{test_support::SelfPath(), "--gtest_also_run_disabled_tests",
                                  "--gtest_filter=MatchProcesses.DISABLED_Device"},
         std::vector<std::string>{"MONSTER_MATCH_PORT=" + port, "MONSTER_MATCH_USER=" + user,
                                  "MONSTER_MATCH_KEY_FILE=" + keyFile.string(),
