@@ -7,6 +7,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/event.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tweens.h"

@@ -16,7 +16,11 @@
 #include "game/screens/previews/ui_3d_camera.h"
 #include "game/screens/previews/ui_3d_models.h"
 #include "game/screens/previews/ui_3d_view_manager.h"
+#include "game/ui/widgets/ui_fade_in_out.h"
+#include "game/ui/widgets/ui_forward_events.h"
+#include "game/ui/widgets/ui_fps.h"
 #include "game/ui/widgets/ui_scaler.h"
+#include "game/ui/widgets/ui_scene_behaviours.h"
 
 namespace game {
 
@@ -45,6 +49,13 @@ void RegisterMenuTypes() {
   r.Register<UI3DView>("UI3DView");
   r.Register<UIScaler>("UIScaler");
   r.Register<UILinkedScaler>("UILinkedScaler");
+  r.Register<UIFadeInOut>("UIFadeInOut");
+  r.Register<UIBringToFront>("UIBringToFront");
+  r.Register<UIPlaySound>("UIPlaySound");
+  r.Register<UIButtonActivate>("UIButtonActivate");
+  r.Register<ActivateOn>("ActivateOn");
+  r.Register<UIFPS>("UIFPS");
+  r.Register<UIForwardEvents>("UIForwardEvents");
   UILevelUpScreen::InstallHook();
 }
 

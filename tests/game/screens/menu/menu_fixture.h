@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/loader_manager.h"
 #include "game/game_types.h"
+#include "game/screens/menu/ui_player_name_selector.h"
 #include "game/services/service_hooks.h"
 #include "tests/common/test_dir.h"
 
@@ -53,6 +54,18 @@ class MenuTest : public ::testing::Test {
       game::LoaderManager* m = game::LoaderManager::GetInstance();
       return m && m->Loaded();
     })) << "start-up did not finish";
+  }
+  // Boot, wait the second the loading window stays at 100 %, then give the new account the
+  // name its popup asks for.
+  void BootToMenu() {
+    Boot();
+    Advance(1.5f);
+    auto popups = engine::FindObjectsOfType<game::UIPlayerNameSelector>();
+    ASSERT_EQ(popups.size(), 1u);
+    Type(popups.front()->inputField.Get(), "Tester");
+    Tap(popups.front()->acceptButton.Get());
+    ASSERT_TRUE(
+        Pump([] { return engine::FindObjectsOfType<game::UIPlayerNameSelector>().empty(); }));
   }
 
   // Frames until `done` holds. The embedded backend answers on worker threads, so frames give
