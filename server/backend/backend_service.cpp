@@ -38,8 +38,10 @@ bool IsPrintableAscii(const std::string& text) {
 }
 
 // Number of code points of valid UTF-8 without control characters; -1 otherwise.
-int DisplayLength(const std::string& text) {
-  int count = 0;
+// The name without control characters (C0, DEL and C1), as the client strips them too; empty
+// when the text is not UTF-8.
+std::string StripControlCharacters(const std::string& text) {
+  std::string out;
   for (size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     size_t length = lead < 0x80           ? 1
@@ -47,13 +49,24 @@ int DisplayLength(const std::string& text) {
                     : (lead >> 4) == 0xe  ? 3
                     : (lead >> 3) == 0x1e ? 4
                                           : 0;
-    if (length == 0 || i + length > text.size()) return -1;
-    if (length == 1 && (lead < 0x20 || lead == 0x7f)) return -1;
+    if (length == 0 || i + length > text.size()) return {};
     for (size_t k = 1; k < length; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return -1;
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return {};
     }
+    const bool c0 = length == 1 && (lead < 0x20 || lead == 0x7f);
+    const bool c1 = length == 2 && lead == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0;
+    if (!c0 && !c1) out.append(text, i, length);
     i += length;
-    ++count;
+  }
+  return out;
+}
+
+// Length in UTF-16 units, as the game counts it: characters beyond the basic plane count two.
+int DisplayLength(const std::string& text) {
+  int count = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c & 0xc0) != 0x80) count += (c >> 3) == 0x1e ? 2 : 1;
   }
   return count;
 }
@@ -574,11 +587,11 @@ Json BackendService::LeaderboardAround(const std::string& playerId, const Json& 
 Json BackendService::UpdateDisplayName(const std::string& playerId, const std::string& requestId,
                                        const Json& body) {
   const auto req = Read<protocol::DisplayNameRequest>(body);
-  const std::string name = Trim(req.displayName);
+  const std::string name = Trim(StripControlCharacters(req.displayName));
   const int length = DisplayLength(name);
   if (length < 3 || length > 25) {
     Refuse(BackendErrorCode::InvalidDisplayName, 400,
-           "a display name has 3 to 25 characters and no control characters");
+           "a display name is UTF-8 text of 3 to 25 characters besides control characters");
   }
   return RunWrite(playerId, requestId, "UpdateDisplayName",
                   [&](StorageTransaction& tx) -> std::pair<Json, bool> {

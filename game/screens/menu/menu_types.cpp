@@ -16,9 +16,12 @@
 #include "game/screens/previews/ui_3d_camera.h"
 #include "game/screens/previews/ui_3d_models.h"
 #include "game/screens/previews/ui_3d_view_manager.h"
+#include "game/ui/widgets/scroll_rect_helpers.h"
+#include "game/ui/widgets/snap_scroll_rect.h"
 #include "game/ui/widgets/ui_fade_in_out.h"
 #include "game/ui/widgets/ui_forward_events.h"
 #include "game/ui/widgets/ui_fps.h"
+#include "game/ui/widgets/ui_pagination.h"
 #include "game/ui/widgets/ui_scaler.h"
 #include "game/ui/widgets/ui_scene_behaviours.h"
 
@@ -56,6 +59,11 @@ void RegisterMenuTypes() {
   r.Register<ActivateOn>("ActivateOn");
   r.Register<UIFPS>("UIFPS");
   r.Register<UIForwardEvents>("UIForwardEvents");
+  r.Register<SnapScrollRect>("SnapScrollRect");
+  r.Register<UIPagination>("UIPagination");
+  r.Register<UIPaginationItem>("UIPaginationItem");
+  r.Register<ScrollRectDragEnabler>("ScrollRectDragEnabler");
+  r.Register<ScrollRectEnsureVisible>("ScrollRectEnsureVisible");
   UILevelUpScreen::InstallHook();
 }
 

@@ -168,9 +168,21 @@ TEST_F(ServiceTest, LeaderboardAroundThePlayerStopsAtTheEdges) {
 
 TEST_F(ServiceTest, DisplayNameIsCheckedAndStored) {
   auto s = Login("dev-name");
-  for (const char* bad : {"ab", "a\nbcd", "abcdefghijklmnopqrstuvwxyz0"}) {
+  // Lengths count UTF-16 units once control characters are stripped: 13 characters beyond
+  // the basic plane are 26 units.
+  std::string astral;
+  for (int i = 0; i < 13; ++i) astral += "\xF0\x9F\x90\x89";
+  for (const std::string& bad : {std::string("ab"), std::string("a\n\tb"),
+                                std::string("abcdefghijklmnopqrstuvwxyz0"), astral}) {
     EXPECT_EQ(Call("UpdateDisplayName", {{"displayName", bad}}, s.ticket).first, 400) << bad;
   }
+  auto [stripped, strippedBody] = Call("UpdateDisplayName",
+                                       {{"displayName",
+                                         "a\nb\x7f"
+                                         "cd"}},
+                                       s.ticket);
+  ASSERT_EQ(stripped, 200);
+  EXPECT_EQ(strippedBody["data"]["displayName"], "abcd");
   auto [status, body] = Call("UpdateDisplayName", {{"displayName", "  Zoë Rider "}}, s.ticket);
   ASSERT_EQ(status, 200);
   EXPECT_EQ(body["data"]["displayName"], "Zoë Rider");
