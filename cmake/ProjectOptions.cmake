@@ -1,13 +1,36 @@
 # Warnings and sanitizers, linked PRIVATE into our own targets only.
 add_library(monster_warnings INTERFACE)
 target_compile_options(monster_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 at -O3 reports a false -Wrestrict inside std::string's own copy when a literal is added
+# to a temporary string (GCC bug 105651, fixed in GCC 13). It stays a warning there, so a real
+# one is still seen, but no longer stops the release build.
+set(MONSTER_GCC12_RELEASE
+  "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>")
+target_compile_options(monster_warnings INTERFACE "$<${MONSTER_GCC12_RELEASE}:-Wno-error=restrict>")
 
 add_library(monster_sanitizers INTERFACE)
-set(MONSTER_SANITIZE "" CACHE STRING "Sanitizers to enable (e.g. address,undefined)")
+set(MONSTER_SANITIZE "" CACHE STRING "Sanitizers to enable (e.g. address,undefined or thread)")
 if(MONSTER_SANITIZE)
   target_compile_options(monster_sanitizers INTERFACE -fsanitize=${MONSTER_SANITIZE} -fno-omit-frame-pointer)
   target_link_options(monster_sanitizers INTERFACE -fsanitize=${MONSTER_SANITIZE})
 endif()
+
+# Where the installed executables find their data: <prefix>/share/monster-arena, given to the
+# code relative to the executable's folder so that the prefix can move.
+set(MONSTER_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/monster-arena)
+file(RELATIVE_PATH MONSTER_DATA_FROM_BIN
+  ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${MONSTER_INSTALL_DATA_DIR})
+
+# monster_link_data(): the folder of the targets being defined gets "assets" and "content"
+# links to the source tree, so an executable run from the build tree finds its data beside
+# itself exactly as an installed one finds it under the prefix.
+function(monster_link_data)
+  foreach(dir assets content)
+    if(NOT EXISTS ${CMAKE_CURRENT_BINARY_DIR}/${dir})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${CMAKE_CURRENT_BINARY_DIR}/${dir} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
 
 # monster_library(<name> <alias> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per folder; the include root is the repository root so that
@@ -21,15 +44,40 @@ function(monster_library name alias)
   target_link_libraries(${name} PUBLIC ${ML_PUBLIC_LIBS} PRIVATE ${ML_PRIVATE_LIBS} monster_warnings monster_sanitizers)
 endfunction()
 
-# monster_test(<name> SOURCES ... LIBS ...): one GoogleTest executable, discovered by ctest.
+# monster_test(<name> SOURCES ... LIBS ... [PROCESS_SUITES ...] [DATABASE_SUITES ...])
+# One GoogleTest executable, discovered by ctest. Every test carries one label:
+#   unit      in-process and fast (ctest -L unit runs these alone)
+#   process   starts a server process (backendd, relayd) and talks to it
+#   database  needs a database server installed on the machine
+# The suites named under PROCESS_SUITES and DATABASE_SUITES get those labels; the rest are unit.
+# The tests find the built-in assets through MONSTER_ASSETS_DIR.
 function(monster_test name)
-  cmake_parse_arguments(MT "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(MT "" "" "SOURCES;LIBS;PROCESS_SUITES;DATABASE_SUITES" ${ARGN})
   add_executable(${name} ${MT_SOURCES})
   target_link_libraries(${name} PRIVATE ${MT_LIBS} monster_test_common GTest::gmock GTest::gtest_main monster_warnings monster_sanitizers)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(environment "MONSTER_ASSETS_DIR=${PROJECT_SOURCE_DIR}/assets")
+  set(labelled)
+  foreach(label process database)
+    string(TOUPPER ${label} upper)
+    if(MT_${upper}_SUITES)
+      list(TRANSFORM MT_${upper}_SUITES APPEND ".*" OUTPUT_VARIABLE patterns)
+      list(JOIN patterns ":" filter)
+      list(APPEND labelled ${patterns})
+      gtest_discover_tests(${name} TEST_FILTER "${filter}" DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300 LABELS ${label} ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
+  set(unit_filter)
+  if(labelled)
+    list(JOIN labelled ":" unit_filter)
+    set(unit_filter TEST_FILTER "-${unit_filter}")
+  endif()
+  gtest_discover_tests(${name} ${unit_filter} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 LABELS unit ENVIRONMENT "${environment}")
 endfunction()
 
-# monster_bench(<name> SOURCES ... LIBS ...)
+# monster_bench(<name> SOURCES ... LIBS ...): one benchmark executable, part of the
+# `benchmarks` target.
 function(monster_bench name)
   cmake_parse_arguments(MB "" "" "SOURCES;LIBS" ${ARGN})
   # A partial developer build (MONSTER_ONLY) leaves out benchmarks of folders it skips.
@@ -40,8 +88,8 @@ function(monster_bench name)
       endif()
     endforeach()
   endif()
-  if(TARGET benchmark::benchmark)
-    add_executable(${name} ${MB_SOURCES})
-    target_link_libraries(${name} PRIVATE ${MB_LIBS} benchmark::benchmark monster_warnings)
-  endif()
+  add_executable(${name} ${MB_SOURCES})
+  target_link_libraries(${name} PRIVATE ${MB_LIBS} benchmark::benchmark monster_warnings)
+  add_dependencies(benchmarks ${name})
+  monster_link_data()
 endfunction()

@@ -7,8 +7,8 @@
 
 #include "engine/core/debug.h"
 
-#ifndef MONSTER_SOURCE_ASSETS_DIR
-#define MONSTER_SOURCE_ASSETS_DIR "assets"
+#ifndef MONSTER_DATA_FROM_BIN
+#define MONSTER_DATA_FROM_BIN "../share/monster-arena"
 #endif
 
 namespace engine {
@@ -28,9 +28,20 @@ std::string DefaultDataPath() {
   return (std::filesystem::temp_directory_path() / "monster-arena").string();
 }
 
+// The built-in assets: MONSTER_ASSETS_DIR, else "assets" beside the executable (a build
+// tree), else the installed data folder relative to it (<prefix>/share/monster-arena/assets),
+// else "assets" in the working folder.
 std::string DefaultAssetsPath() {
   if (const char* env = std::getenv("MONSTER_ASSETS_DIR"); env && *env) return env;
-  return MONSTER_SOURCE_ASSETS_DIR;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path bin = exe.parent_path();
+    for (const auto& candidate :
+         {bin / "assets", (bin / MONSTER_DATA_FROM_BIN / "assets").lexically_normal()})
+      if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+  }
+  return "assets";
 }
 }  // namespace
 

@@ -53,7 +53,8 @@ class EngineService {
 
 struct EngineDef {
   std::string persistentDataPath;  // empty: MONSTER_DATA_DIR, else ~/.local/share/monster-arena
-  std::string assetsPath;          // empty: MONSTER_ASSETS_DIR, else the source tree's assets/
+  std::string assetsPath;  // empty: MONSTER_ASSETS_DIR, else assets beside the executable or under
+                           // its prefix
   float fixedDeltaTime = 1.0f / 60.0f;
   float maximumDeltaTime = 1.0f / 3.0f;
 };

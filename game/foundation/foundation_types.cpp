@@ -6,10 +6,10 @@
 #include "game/foundation/game_debug.h"
 #include "game/foundation/internet_checker.h"
 #include "game/foundation/loader_manager.h"
+#include "game/foundation/log_visualizer.h"
 #include "game/foundation/motion/rotators.h"
 #include "game/foundation/pools/audio_clip_pool.h"
 #include "game/foundation/pools/pooleable_behaviour.h"
-#include "game/foundation/log_visualizer.h"
 #include "game/foundation/runtime_helpers.h"
 #include "game/foundation/scene_loader.h"
 

@@ -13,12 +13,9 @@ namespace game {
 
 std::vector<DataManagerEntry> DataManagerClasses() {
   return {
-      DataManagerOf<CurrencyManager>(),
-      DataManagerOf<EggManager>(),
-      DataManagerOf<MonsterManager>(),
-      DataManagerOf<PlayerManager>(),
-      DataManagerOf<StoreManager>(),
-      DataManagerOf<TitleManager>(),
+      DataManagerOf<CurrencyManager>(), DataManagerOf<EggManager>(),
+      DataManagerOf<MonsterManager>(),  DataManagerOf<PlayerManager>(),
+      DataManagerOf<StoreManager>(),    DataManagerOf<TitleManager>(),
       DataManagerOf<TitanManager>(),
   };
 }

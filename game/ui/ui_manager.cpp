@@ -49,7 +49,8 @@ void UIManager::LoadConfigVars(LoadStage& stage) {
       LogWarning(
           "The configuration gives no usable \"ui_anim_time\": every window changes without "
           "animation");
-    // Development builds follow the configuration's "debug" var; release builds are never in debug.
+      // Development builds follow the configuration's "debug" var; release builds are never in
+      // debug.
 #ifdef NDEBUG
     constexpr bool kDevelopmentBuild = false;
 #else

@@ -1,6 +1,7 @@
 #include "server/backend/backend_config.h"
 
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -9,8 +10,22 @@
 
 namespace backend::server {
 
+#ifndef MONSTER_DATA_FROM_BIN
+#define MONSTER_DATA_FROM_BIN "../share/monster-arena"
+#endif
+
 BackendConfig DefaultBackendConfig() {
-  return BackendConfig{};
+  BackendConfig config;
+  // Started outside a source tree, an installed backendd serves the content installed beside
+  // it (<prefix>/share/monster-arena/content/backend).
+  std::error_code ec;
+  if (!std::filesystem::is_directory(config.contentDir, ec)) {
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto installed =
+        (exe.parent_path() / MONSTER_DATA_FROM_BIN / "content" / "backend").lexically_normal();
+    if (!ec && std::filesystem::is_directory(installed, ec)) config.contentDir = installed.string();
+  }
+  return config;
 }
 
 void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {

@@ -19,7 +19,9 @@ struct BackendConfig {
   std::string dataDir = "data";
   std::string databaseFile = "backend.sqlite";  // relative paths lie in dataDir
   std::string databaseUrl;  // a PostgreSQL connection string: used instead of the SQLite file
-  std::string contentDir = "content/backend";  // seed files; downloadable files in "files/"
+  // Seed files; downloadable files in "files/". By default ./content/backend, else the content
+  // installed beside the executable.
+  std::string contentDir = "content/backend";
   std::string titleId = "monster-arena";
   std::string bindAddress = "127.0.0.1";
   int port = 8420;
