@@ -35,14 +35,14 @@ std::vector<std::string> PlayerIds(MatchServices& services) {
 
 // [SECTION] unit range
 
-UnitRange::iterator::iterator(const std::vector<engine::Ref<BattleUnit>>* units, std::size_t i,
-                              Team mask, bool alive)
+UnitRange::iterator::iterator(const std::vector<BattleUnit*>* units, std::size_t i, Team mask,
+                              bool alive)
     : units_(units), i_(i), mask_(mask), alive_(alive) {
   Skip();
 }
 
 BattleUnit* UnitRange::iterator::operator*() const {
-  return (*units_)[i_].Get();
+  return (*units_)[i_];
 }
 
 UnitRange::iterator& UnitRange::iterator::operator++() {
@@ -53,8 +53,8 @@ UnitRange::iterator& UnitRange::iterator::operator++() {
 
 void UnitRange::iterator::Skip() {
   while (i_ < units_->size()) {
-    BattleUnit* u = (*units_)[i_].Get();
-    if (u && TeamUtils::Contains(mask_, u->Team()) && (!alive_ || u->IsAlive())) return;
+    const BattleUnit* u = (*units_)[i_];
+    if (TeamUtils::Contains(mask_, u->Team()) && (!alive_ || u->IsAlive())) return;
     ++i_;
   }
 }
@@ -317,9 +317,8 @@ void GameManager::Unload() {
   playing_ = false;
   StopAllCoroutines();
   // Destroying a unit raises its disposal at the end of the frame, after the lists are gone.
-  const std::vector<engine::Ref<BattleUnit>> units = units_;
-  for (const auto& u : units)
-    if (u) engine::Object::Destroy(u->gameObject());
+  const std::vector<BattleUnit*> units = units_;
+  for (BattleUnit* u : units) engine::Object::Destroy(u->gameObject());
   for (UnitTokens& t : unitTokens_) {
     if (!t.unit) continue;
     t.unit->OnDispose.Remove(t.dispose);
@@ -329,6 +328,7 @@ void GameManager::Unload() {
   unitTokens_.clear();
   monsterControllers_.clear();
   units_.clear();
+  ++registryVersion_;
   titans_.clear();
   readies_.clear();
   barriersReached_ = readiesSent_ = 0;
@@ -470,6 +470,19 @@ void GameManager::SpawnMonster(MonsterController* controller, SpawnLocator* loca
 
 // [SECTION] lookups
 
+const std::vector<BattleUnit*>& GameManager::UnitsWithin(Team mask) const {
+  auto it = std::find_if(byMask_.begin(), byMask_.end(),
+                         [mask](const MaskList& l) { return l.mask == mask; });
+  if (it == byMask_.end()) it = byMask_.insert(byMask_.end(), MaskList{mask, ~0ull, {}});
+  if (it->version != registryVersion_) {
+    it->units.clear();
+    for (BattleUnit* u : units_)
+      if (TeamUtils::Contains(mask, u->Team())) it->units.push_back(u);
+    it->version = registryVersion_;
+  }
+  return it->units;
+}
+
 std::vector<Titan*> GameManager::GetTitans() const {
   std::vector<Titan*> out;
   for (const auto& [team, titan] : titans_)
@@ -507,7 +520,8 @@ void GameManager::OnUnitCreated(BattleUnit* unit) {
   UnitTokens tokens;
   tokens.unit = engine::Ref<BattleUnit>(unit);
   tokens.dispose = unit->OnDispose.Add(this, [this](BattleUnit* u) { OnUnitDispose(u); });
-  units_.emplace_back(unit);
+  units_.push_back(unit);
+  ++registryVersion_;
   if (auto* titan = dynamic_cast<Titan*>(unit)) {
     titans_[titan->Team()] = engine::Ref<Titan>(titan);
     tokens.defeated = unit->OnDefeated.Add(
@@ -527,10 +541,10 @@ void GameManager::OnUnitDispose(BattleUnit* unit) {
     unit->OnDispose.Remove(t->dispose);
     unitTokens_.erase(t);
   }
-  units_.erase(
-      std::remove_if(units_.begin(), units_.end(),
-                     [unit](const engine::Ref<BattleUnit>& u) { return !u || u.Get() == unit; }),
-      units_.end());
+  units_.erase(std::remove_if(units_.begin(), units_.end(),
+                              [unit](const BattleUnit* u) { return u == unit; }),
+               units_.end());
+  ++registryVersion_;
 }
 
 void GameManager::OnCastSkill(Monster* caster, float cost) {

@@ -50,31 +50,32 @@ class Monster;
 class SpawnLocator;
 class Titan;
 
-// A live, filtered view of the match's unit registry (no copy is made).
+// A live, filtered view of the match's unit registry (no copy is made). The registry holds a
+// unit from its creation until its disposal, which every destruction raises before the unit
+// goes, so the addresses it lists are always live.
 class UnitRange {
  public:
   class iterator {
    public:
-    iterator(const std::vector<engine::Ref<BattleUnit>>* units, std::size_t i, Team mask,
-             bool alive);
+    iterator(const std::vector<BattleUnit*>* units, std::size_t i, Team mask, bool alive);
     BattleUnit* operator*() const;
     iterator& operator++();
     bool operator!=(const iterator& o) const { return i_ != o.i_; }
 
    private:
     void Skip();
-    const std::vector<engine::Ref<BattleUnit>>* units_;
+    const std::vector<BattleUnit*>* units_;
     std::size_t i_;
     Team mask_;
     bool alive_;
   };
-  UnitRange(const std::vector<engine::Ref<BattleUnit>>& units, Team mask, bool alive)
+  UnitRange(const std::vector<BattleUnit*>& units, Team mask, bool alive)
       : units_(&units), mask_(mask), alive_(alive) {}
   iterator begin() const { return iterator(units_, 0, mask_, alive_); }
   iterator end() const { return iterator(units_, units_->size(), mask_, alive_); }
 
  private:
-  const std::vector<engine::Ref<BattleUnit>>* units_;
+  const std::vector<BattleUnit*>* units_;
   Team mask_;
   bool alive_;
 };
@@ -135,6 +136,12 @@ class GameManager : public GameController<GameManager> {
     return UnitRange(units_, static_cast<Team>(~0), onlyAlive);
   }
   UnitRange GetUnits(Team team, bool onlyAlive) const { return UnitRange(units_, team, onlyAlive); }
+  // The registered units whose team lies within `mask`, alive or not, in registration order:
+  // one list per mask, rebuilt only when the registry changes (the units' target search reads
+  // it every frame).
+  const std::vector<BattleUnit*>& UnitsWithin(Team mask) const;
+  // A unit changed its team: the lists by mask are rebuilt.
+  void UnitsChanged() { ++registryVersion_; }
   std::vector<Titan*> GetTitans() const;
   Titan* GetTitan(Team team) const;
   MonsterController* GetMonsterController(Team team, const std::string& monsterCode) const;
@@ -194,7 +201,14 @@ class GameManager : public GameController<GameManager> {
   BattleParams battleParams_;
   engine::RefBase arena_;
   std::map<Team, std::vector<std::unique_ptr<MonsterController>>> monsterControllers_;
-  std::vector<engine::Ref<BattleUnit>> units_;
+  std::vector<BattleUnit*> units_;
+  std::uint64_t registryVersion_ = 0;
+  struct MaskList {
+    Team mask;
+    std::uint64_t version;
+    std::vector<BattleUnit*> units;
+  };
+  mutable std::vector<MaskList> byMask_;
   struct UnitTokens {
     engine::Ref<BattleUnit> unit;
     engine::EventToken dispose = 0, defeated = 0, cast = 0;

@@ -2,10 +2,6 @@
 
 namespace game {
 
-bool TeamUtils::Contains(Team a, Team b) {
-  return (static_cast<int>(a) & static_cast<int>(b)) == static_cast<int>(b);
-}
-
 Team TeamUtils::Enemies(Team team) {
   return static_cast<Team>(~static_cast<int>(team));
 }

@@ -55,6 +55,11 @@ void BattleUnit::SetSpawnLocator(SpawnLocator* locator) {
   spawnLocator_ = engine::RefBase(locator);
 }
 
+void BattleUnit::SetTeam(game::Team team) {
+  team_ = team;
+  if (GameManager* manager = Manager()) manager->UnitsChanged();
+}
+
 void BattleUnit::SetCurrentHitPoints(float value) {
   if (value == hitPoints_) return;
   hitPoints_ = value;
@@ -81,10 +86,7 @@ GameManager* BattleUnit::Manager() const {
 }
 
 bool BattleUnit::IsOwnedLocally() const {
-  relay::RelayClient& client = Client();
-  if (client.offlineMode() || !client.inRoom()) return true;
-  return relay::protocol::ViewOwnerBlock(static_cast<std::uint32_t>(syncId_)) ==
-         client.localActorNumber();
+  return ownedLocally_;
 }
 
 glm::vec3 BattleUnit::Position() const {
@@ -128,9 +130,13 @@ void BattleUnit::Init(game::Team team, ArenaLocator* /*locator*/, int syncId) {
   visible_ = IsLocal();
 
   syncId_ = syncId;
+  relay::RelayClient& client = Client();
+  ownedLocally_ = client.offlineMode() || !client.inRoom() ||
+                  relay::protocol::ViewOwnerBlock(static_cast<std::uint32_t>(syncId_)) ==
+                      client.localActorNumber();
   UnitSyncMap()[syncId_] = engine::Ref<BattleUnit>(this);
   registered_ = true;
-  relay::RelayView& view = Client().AddView(syncId_);
+  relay::RelayView& view = client.AddView(syncId_);
   MatchCalls::Register(
       view, "DoReceiveDamage",
       [self = engine::Ref<BattleUnit>(this)](const relay::CallInfo&, const relay::ValueList& p) {
@@ -255,21 +261,27 @@ void BattleUnit::UpdateUnit() {
   SetCurrentHitPoints(std::min(h, TotalHitPoints()));
 }
 
-void BattleUnit::CollectTargetCandidates(std::vector<BattleUnit*>& out) const {
-  out.clear();
-  if (GameManager* manager = Manager())
-    for (BattleUnit* unit : manager->GetUnits(TeamUtils::Enemies(team_), true)) out.push_back(unit);
+const std::vector<BattleUnit*>& BattleUnit::TargetCandidates() const {
+  static const std::vector<BattleUnit*> none;
+  GameManager* manager = Manager();
+  return manager ? manager->UnitsWithin(TeamUtils::Enemies(team_)) : none;
 }
 
 void BattleUnit::SelectTarget() {
   if (!IsOwnedLocally() || hasAttackedTarget_) return;
-  CollectTargetCandidates(candidates_);
+
   // The nearest in sight; on equal distances the one the match listed first.
   BattleUnit* best = nullptr;
   float bestDistance = 0.0f;
   const float sight = SightRange();
-  for (BattleUnit* candidate : candidates_) {
-    const float d = DistanceTo(*candidate);
+  // DistanceTo, with this unit's side of it taken once.
+  const glm::vec3 me = Position();
+  const float radius = CollisionRadius();
+  for (BattleUnit* candidate : TargetCandidates()) {
+    if (!candidate->IsAlive()) continue;
+    const glm::vec3 p = candidate->Position();
+    const float dx = me.x - p.x, dz = me.z - p.z;
+    const float d = std::sqrt(dx * dx + dz * dz) - radius - candidate->CollisionRadius();
     if (!(d < sight)) continue;
     if (!best || d < bestDistance) {
       best = candidate;
@@ -461,8 +473,15 @@ void BattleUnit::ApplyStreamedPosition(const glm::vec3& position) {
 
 void BattleUnit::OnSerializeView(relay::StateStream& stream) {
   if (stream.isWriting()) {
-    glm::vec3 p = Position();
-    if (ArenaLogic* arena = Arena()) p = arena->TransformPosition(p);
+    // The mirror snaps to the walkable surface: a unit standing still is not snapped again.
+    const glm::vec3 here = Position();
+    if (!streamMemo_ || here != streamIn_) {
+      ArenaLogic* arena = Arena();
+      streamIn_ = here;
+      streamOut_ = arena ? arena->TransformPosition(here) : here;
+      streamMemo_ = true;
+    }
+    const glm::vec3 p = streamOut_;
     stream.WriteNext(relay::Vector3{p.x, p.y, p.z});
     stream.WriteNext(static_cast<std::int32_t>(target_ ? target_->SyncID() : -1));
     stream.WriteNext(hitPoints_);

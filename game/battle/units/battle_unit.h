@@ -59,7 +59,7 @@ class BattleUnit : public engine::MonoBehaviour {
 
   // [SECTION] state
   game::Team Team() const { return team_; }
-  void SetTeam(game::Team team) { team_ = team; }
+  void SetTeam(game::Team team);
   bool IsLocal() const { return team_ == Team::Blue; }
   SpawnLocator* GetSpawnLocator() const;
   void SetSpawnLocator(SpawnLocator* locator);
@@ -127,9 +127,9 @@ class BattleUnit : public engine::MonoBehaviour {
   void Update() override { UpdateUnit(); }
   void OnDestroy() override;
 
-  // The candidates for a new target, in the match's registration order: by default the live
-  // enemies of the unit's team. `out` is cleared first (kept between frames: no allocation).
-  virtual void CollectTargetCandidates(std::vector<BattleUnit*>& out) const;
+  // The candidates for a new target, in the match's registration order: by default the units
+  // of the enemies of the unit's team. Units that are no longer alive are skipped by the search.
+  virtual const std::vector<BattleUnit*>& TargetCandidates() const;
   virtual void OnTargetSelected();
   virtual void OnTargetDeselected() {}
   virtual void OnTargetInAttackRange() {}
@@ -187,8 +187,10 @@ class BattleUnit : public engine::MonoBehaviour {
   std::vector<CarriedBuff> carried_;
   std::vector<BuffPtr> buffs_;
   engine::Tween sightTween_;
-  // Scratch of the target search, kept between frames.
-  std::vector<BattleUnit*> candidates_;
+  bool ownedLocally_ = true;
+  // The last position written to the stream and its mirror.
+  bool streamMemo_ = false;
+  glm::vec3 streamIn_{0.0f}, streamOut_{0.0f};
 };
 
 }  // namespace game
