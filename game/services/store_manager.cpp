@@ -201,7 +201,10 @@ void StoreManager::StartRealPurchase(const StoreIteminfo& row) {
       "Type: {3} | Currency Code: {4}",
       item.itemId, row.itemPriceValue, Amount(item.bundledVirtualCurrencies, CRYSTAL_CODE),
       item.itemClass, row.itemCurrencyCode));
-  PlatformServices::Current().Store().Purchase(item.itemId);
+  // The receipt names the buyer, so that it grants nothing to another account.
+  const PlayFabManager* backend = PlayFabManager::GetInstance();
+  PlatformServices::Current().Store().Purchase(item.itemId,
+                                               backend != nullptr ? backend->PlayerID() : "");
 }
 
 void StoreManager::OnPurchaseFinished(const std::optional<store::StoreTransaction>& transaction) {

@@ -73,7 +73,7 @@ void StoreBilling::RequestProducts(const std::vector<std::string>& ids) {
   if (products_listener_) products_listener_(found, error);
 }
 
-void StoreBilling::Purchase(const std::string& productId) {
+void StoreBilling::Purchase(const std::string& productId, const std::string& playerId) {
   if (def_.cancelPurchases) {
     Record(nlohmann::json{{"type", "cancelled"}, {"productId", productId}});
     Deliver(std::nullopt);
@@ -93,6 +93,7 @@ void StoreBilling::Purchase(const std::string& productId) {
       ReceiptFields fields;
       fields.productId = productId;
       fields.transactionId = NewTransactionId();
+      fields.playerId = playerId;
       fields.purchaseTime = std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();

@@ -61,7 +61,8 @@ class StoreBilling {
 
   // Answers with the known products among `ids`, in the order asked.
   void RequestProducts(const std::vector<std::string>& ids);
-  void Purchase(const std::string& productId);
+  // Sells `productId` to the backend account `playerId`, whom the receipt names.
+  void Purchase(const std::string& productId, const std::string& playerId = {});
   // Reports the last successful transaction sold or re-delivered again; false when there is
   // none.
   bool RedeliverLast();

@@ -17,12 +17,12 @@ namespace {
 constexpr std::size_t kMinKeyLength = platform::crypto::kMinSharedKeyLength;
 constexpr std::size_t kMaxReceiptLength = 4096;
 
-// The signed message is the JSON array of the three fields, so no choice of ids can make two
+// The signed message is the JSON array of the four fields, so no choice of ids can make two
 // different sales sign the same text.
 std::string Signature(std::string_view productId, std::string_view transactionId,
-                      std::int64_t purchaseTime, std::string_view key) {
+                      std::int64_t purchaseTime, std::string_view playerId, std::string_view key) {
   const std::string message =
-      nlohmann::json::array({productId, transactionId, purchaseTime}).dump();
+      nlohmann::json::array({productId, transactionId, purchaseTime, playerId}).dump();
   std::array<unsigned char, EVP_MAX_MD_SIZE> out{};
   unsigned int length = 0;
   if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
@@ -35,17 +35,19 @@ std::string Signature(std::string_view productId, std::string_view transactionId
 }  // namespace
 
 std::string MakeReceipt(const ReceiptFields& fields, std::string_view key) {
-  return nlohmann::json{
-      {"store", "local"},
-      {"productId", fields.productId},
-      {"transactionId", fields.transactionId},
-      {"purchaseTime", fields.purchaseTime},
-      {"signature", Signature(fields.productId, fields.transactionId, fields.purchaseTime, key)}}
+  return nlohmann::json{{"store", "local"},
+                        {"productId", fields.productId},
+                        {"transactionId", fields.transactionId},
+                        {"purchaseTime", fields.purchaseTime},
+                        {"playerId", fields.playerId},
+                        {"signature", Signature(fields.productId, fields.transactionId,
+                                                fields.purchaseTime, fields.playerId, key)}}
       .dump();
 }
 
 std::string CheckReceipt(std::string_view receipt, std::string_view productId,
-                         std::string_view transactionId, std::string_view key) {
+                         std::string_view transactionId, std::string_view playerId,
+                         std::string_view key) {
   if (key.size() < kMinKeyLength) return "no receipt key is configured";
   if (receipt.size() > kMaxReceiptLength) return "the receipt is too long";
   const auto j = nlohmann::json::parse(receipt, nullptr, false);
@@ -56,13 +58,17 @@ std::string CheckReceipt(std::string_view receipt, std::string_view productId,
   };
   const std::string* product = text("productId");
   const std::string* transaction = text("transactionId");
+  const std::string* buyer = text("playerId");
   const std::string* signature = text("signature");
   const auto time = j.find("purchaseTime");
-  if (!product || !transaction || !signature || time == j.end() || !time->is_number_integer())
-    return "the receipt lacks productId, transactionId, purchaseTime or signature";
+  if (!product || !transaction || !buyer || !signature || time == j.end() ||
+      !time->is_number_integer())
+    return "the receipt lacks productId, transactionId, purchaseTime, playerId or signature";
   if (*product != productId || *transaction != transactionId)
     return "the receipt names another product or transaction";
-  const std::string expected = Signature(*product, *transaction, time->get<std::int64_t>(), key);
+  if (*buyer != playerId) return "the receipt names another player";
+  const std::string expected =
+      Signature(*product, *transaction, time->get<std::int64_t>(), *buyer, key);
   if (expected.empty() || signature->size() != expected.size() ||
       CRYPTO_memcmp(signature->data(), expected.data(), expected.size()) != 0)
     return "the receipt's signature does not match";

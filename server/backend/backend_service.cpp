@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
@@ -271,6 +272,8 @@ Json BackendService::RunWrite(
   if (!requestId.empty()) {
     if (auto stored = tx->GetStoredAnswer(playerId, requestId)) {
       Log(LogLevel::Info, "req=" + requestId + " call=" + call + " answered from its first run");
+      // The first run may still wait for its commit: the repeat is answered after it too.
+      tx->Commit();
       return Json::parse(*stored);
     }
   }
@@ -506,7 +509,7 @@ Json BackendService::PurchaseItem(const std::string& playerId, const std::string
     Refuse(BackendErrorCode::InvalidPrice, 400,
            "item '" + req.itemId + "' is not sold for " + req.virtualCurrency);
   }
-  if (req.price < 0 || static_cast<unsigned>(req.price) != price->second) {
+  if (req.price != static_cast<std::int64_t>(price->second)) {
     Refuse(BackendErrorCode::InvalidPrice, 400,
            "item '" + req.itemId + "' costs " + std::to_string(price->second) + " " +
                req.virtualCurrency);
@@ -547,7 +550,7 @@ Json BackendService::ConsumeItem(const std::string& playerId, const std::string&
         if (item->remainingUses < 0) BadRequest("item '" + item->itemId + "' cannot be consumed");
         if (item->remainingUses < req.consumeCount)
           BadRequest("the item has only " + std::to_string(item->remainingUses) + " uses left");
-        const int left = item->remainingUses - req.consumeCount;
+        const int left = item->remainingUses - static_cast<int>(req.consumeCount);
         if (left == 0) {
           tx.RemoveItem(item->itemInstanceId);
         } else {
@@ -565,8 +568,10 @@ Json BackendService::Leaderboard(const Json& body) {
   if (req.maxResults < 1 || req.maxResults > 100) BadRequest("maxResults must be 1 to 100");
   if (req.startPosition < 0) BadRequest("startPosition must not be negative");
   auto tx = storage_->Begin(false);
-  return protocol::LeaderboardResult{
-      tx->GetLeaderboard(req.statisticName, req.startPosition, req.maxResults)};
+  if (req.startPosition > std::numeric_limits<int>::max())
+    BadRequest("startPosition is out of range");
+  return protocol::LeaderboardResult{tx->GetLeaderboard(
+      req.statisticName, static_cast<int>(req.startPosition), static_cast<int>(req.maxResults))};
 }
 
 Json BackendService::LeaderboardAround(const std::string& playerId, const Json& body) {
@@ -578,10 +583,11 @@ Json BackendService::LeaderboardAround(const std::string& playerId, const Json& 
   if (!position) return protocol::LeaderboardResult{};
   // The player sits in the middle of the window, which stops at the top and bottom edges.
   const int total = tx->CountLeaderboard(req.statisticName);
-  int start = *position - (req.maxResults - 1) / 2;
-  start = std::min(start, total - req.maxResults);
+  const int count = static_cast<int>(req.maxResults);
+  int start = *position - (count - 1) / 2;
+  start = std::min(start, total - count);
   start = std::max(start, 0);
-  return protocol::LeaderboardResult{tx->GetLeaderboard(req.statisticName, start, req.maxResults)};
+  return protocol::LeaderboardResult{tx->GetLeaderboard(req.statisticName, start, count)};
 }
 
 Json BackendService::UpdateDisplayName(const std::string& playerId, const std::string& requestId,

@@ -30,6 +30,10 @@ const CloudFunction* FindCloudFunction(std::string_view name) {
 int ArgInt(const nlohmann::json& args, const char* name) {
   const auto& value = Field(args, name);
   if (!value.is_number_integer()) BadArgument(name, "must be an integer");
+  // Read as 64 bits, and an unsigned number past them is refused rather than wrapped.
+  if (value.is_number_unsigned() &&
+      value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+    BadArgument(name, "is out of range");
   const auto number = value.get<long long>();
   if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max()) {
     BadArgument(name, "is out of range");

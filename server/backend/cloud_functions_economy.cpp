@@ -293,9 +293,9 @@ json SelectTitan(CloudContext& c, const json& args) {
 }
 
 // A real-money crystal pack sold by the platform store. The receipt must be signed by the store
-// (under the key the two share) for the same product and transaction: a receipt a client wrote
-// itself grants nothing. Each transaction id grants once, so a purchase the store reports again
-// is answered as already granted.
+// (under the key the two share) for the same product and transaction, bought by this player: a
+// receipt a client wrote itself, or another player's, grants nothing. Each transaction id grants
+// once across all players, so a purchase the store reports again is answered as already granted.
 json GrantStorePurchase(CloudContext& c, const json& args) {
   const std::string productId = ArgText(args, "productId");
   const std::string transactionId = ArgText(args, "transactionId");
@@ -305,14 +305,22 @@ json GrantStorePurchase(CloudContext& c, const json& args) {
     throw ScriptFailure("UnknownProduct", "no real-money pack " + productId);
   }
   if (transactionId.empty()) throw ScriptFailure("InvalidReceipt", "no transaction id");
+  const std::string& playerId = c.player.playerId();
   if (const std::string refused =
-          store::CheckReceipt(receiptText, productId, transactionId, c.storeReceiptKey);
+          store::CheckReceipt(receiptText, productId, transactionId, playerId, c.storeReceiptKey);
       !refused.empty()) {
     throw ScriptFailure("InvalidReceipt", "store receipt refused: " + refused);
   }
+  // Grants made before transactions were kept across players are still found in the player's
+  // own record.
   auto& granted = c.player.Internal()["storeTransactions"];
   if (!granted.is_object()) granted = json::object();
-  if (granted.contains(transactionId)) {
+  const auto claim =
+      c.player.tx().ClaimStoreTransaction(transactionId, playerId, productId, c.player.now());
+  if (claim.owner != playerId) {
+    throw ScriptFailure("InvalidReceipt", "the store transaction was granted to another player");
+  }
+  if (!claim.claimedNow || granted.contains(transactionId)) {
     c.Log("Store transaction granted already");
     return {{"granted", false}, {"crystals", c.player.Balance(kCrystals)}};
   }

@@ -72,6 +72,13 @@ CREATE TABLE request_answers(
   PRIMARY KEY(player_id, request_id));
 CREATE INDEX request_answers_created ON request_answers(created);
 )sql",
+      R"sql(
+CREATE TABLE store_transactions(
+  transaction_id TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  product_id TEXT NOT NULL,
+  created BIGINT NOT NULL);
+)sql",
   };
   return migrations;
 }

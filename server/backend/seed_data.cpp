@@ -1,5 +1,8 @@
 #include "server/backend/seed_data.h"
 
+#include <limits>
+#include <utility>
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -29,6 +32,11 @@ class Reader {
   template <class J>
   int Int(const J& value, const std::string& field) const {
     if (!value.is_number_integer()) Fail(field, "is not an integer");
+    const bool fits = value.is_number_unsigned()
+                          ? value.template get<std::uint64_t>() <=
+                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : std::in_range<int>(value.template get<std::int64_t>());
+    if (!fits) Fail(field, "is out of range");
     return value.template get<int>();
   }
   template <class J>

@@ -113,6 +113,11 @@ inline constexpr Statement kLeaderboardSize{"SELECT COUNT(*) FROM statistics WHE
 // Stored answers of state-changing requests.
 inline constexpr Statement kStoredAnswer{
     "SELECT answer FROM request_answers WHERE player_id = $1 AND request_id = $2"};
+inline constexpr Statement kClaimStoreTransaction{
+    "INSERT INTO store_transactions(transaction_id, player_id, product_id, created) "
+    "VALUES($1, $2, $3, $4) ON CONFLICT(transaction_id) DO NOTHING"};
+inline constexpr Statement kStoreTransactionOwner{
+    "SELECT player_id FROM store_transactions WHERE transaction_id = $1"};
 inline constexpr Statement kStoreAnswer{
     "INSERT INTO request_answers(player_id, request_id, call, answer, created) "
     "VALUES($1, $2, $3, $4, $5) ON CONFLICT(player_id, request_id) DO UPDATE SET "

@@ -163,6 +163,21 @@ class SqlTransaction : public StorageTransaction {
     return Count(self().Query(sql::kLeaderboardSize, name));
   }
 
+  StoreClaim ClaimStoreTransaction(const std::string& transactionId, const std::string& playerId,
+                                   const std::string& productId, std::int64_t nowUnix) override {
+    auto owner = [&] {
+      auto r = self().Query(sql::kStoreTransactionOwner, transactionId);
+      return r.Step() ? r.Text(0) : std::string();
+    };
+    if (std::string held = owner(); !held.empty()) return {held, false};
+    self().Query(sql::kClaimStoreTransaction, transactionId, playerId, productId, nowUnix);
+    // Read again after the claim: under PostgreSQL a concurrent claim by another player waits
+    // for that one's commit and then leaves its row in place. Writers of one player never run
+    // side by side, so a claim that names this player is this call's.
+    std::string held = owner();
+    return {held, held == playerId};
+  }
+
   std::optional<std::string> GetStoredAnswer(const std::string& playerId,
                                              const std::string& requestId) override {
     auto r = self().Query(sql::kStoredAnswer, playerId, requestId);

@@ -78,6 +78,13 @@ CREATE TABLE request_answers(
   PRIMARY KEY(player_id, request_id)) WITHOUT ROWID;
 CREATE INDEX request_answers_created ON request_answers(created);
 )sql",
+      R"sql(
+CREATE TABLE store_transactions(
+  transaction_id TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL,
+  product_id TEXT NOT NULL,
+  created INTEGER NOT NULL);
+)sql",
   };
   return migrations;
 }
@@ -234,19 +241,60 @@ class SqliteStorage::Connection {
 };
 
 // [SECTION] Transaction
+//
+// Reads run on pooled connections, each in a transaction of its own. Writes share one
+// connection and are grouped: the first writer of a batch opens a transaction, each writer runs
+// inside a savepoint of it (a failed one rolls back only its own work), and the transaction is
+// committed by the writer that finds nobody waiting behind it, or once the batch is full or old.
+// Every writer waits for the commit of its batch before it returns from Commit(), so nothing is
+// answered before it is durable.
+
+struct SqliteStorage::Batch {
+  bool done = false;
+  std::string error;  // the commit failed: nothing of the batch was kept
+  int members = 0;
+  std::chrono::steady_clock::time_point opened = std::chrono::steady_clock::now();
+};
 
 class SqliteTransaction final : public SqlTransaction<SqliteTransaction> {
  public:
-  SqliteTransaction(SqliteStorage& storage, std::unique_ptr<SqliteStorage::Connection> connection,
-                    std::unique_lock<std::mutex> writeLock, bool write)
-      : storage_(storage), c_(std::move(connection)), writeLock_(std::move(writeLock)) {
-    if (write) {
-      c_->Prepare("BEGIN IMMEDIATE").Run();
-    } else {
-      c_->Prepare("BEGIN DEFERRED").Run();
+  // A read transaction on a pooled connection.
+  SqliteTransaction(SqliteStorage& storage, std::unique_ptr<SqliteStorage::Connection> connection)
+      : storage_(storage), pooled_(std::move(connection)), c_(pooled_.get()) {
+    c_->Prepare("BEGIN DEFERRED").Run();
+  }
+  // A write transaction on the writer connection; `writeLock` holds the writer.
+  SqliteTransaction(SqliteStorage& storage, std::unique_lock<std::mutex> writeLock)
+      : storage_(storage), c_(storage.writer_.get()), writeLock_(std::move(writeLock)) {
+    try {
+      if (!storage_.batch_) {
+        c_->Prepare("BEGIN IMMEDIATE").Run();
+        storage_.batch_ = std::make_shared<SqliteStorage::Batch>();
+      }
+      batch_ = storage_.batch_;
+      ++batch_->members;
+      c_->Prepare("SAVEPOINT request").Run();
+    } catch (...) {
+      if (batch_) --batch_->members;
+      EndBatchIfLast();
+      throw;
     }
   }
   ~SqliteTransaction() override {
+    if (!pooled_) {
+      if (!done_) {
+        try {
+          c_->Prepare("ROLLBACK TO request").Run();
+          c_->Prepare("RELEASE request").Run();
+        } catch (const StorageError&) {
+          // The connection rolled the whole transaction back on its own (a full disk): the
+          // batch fails, and its writers are told.
+          FailBatch("the transaction was rolled back");
+        }
+        EndBatchIfLast();
+      }
+      return;
+    }
     if (!done_) {
       try {
         if (sqlite3_get_autocommit(c_->db()) == 0) c_->Prepare("ROLLBACK").Run();
@@ -254,13 +302,27 @@ class SqliteTransaction final : public SqlTransaction<SqliteTransaction> {
         // The connection rolled back on its own (for example after a full disk).
       }
     }
-    storage_.pool_.Release(std::move(c_));
+    storage_.pool_.Release(std::move(pooled_));
   }
 
   void Commit() override {
     assert(!done_);
-    c_->Prepare("COMMIT").Run();
     done_ = true;
+    if (pooled_) {
+      c_->Prepare("COMMIT").Run();
+      return;
+    }
+    try {
+      c_->Prepare("RELEASE request").Run();
+    } catch (const StorageError& error) {
+      FailBatch(error.what());
+    }
+    auto batch = batch_;
+    EndBatchIfLast();
+    // Wait for the commit that holds this transaction.
+    std::unique_lock lock(storage_.batchMutex_);
+    storage_.batchDone_.wait(lock, [&] { return batch->done; });
+    if (!batch->error.empty()) throw StorageError("commit failed: " + batch->error);
   }
 
   // The statements that take a form of their own here.
@@ -275,9 +337,50 @@ class SqliteTransaction final : public SqlTransaction<SqliteTransaction> {
   }
 
  private:
+  void FailBatch(const std::string& why) {
+    if (batch_ && batch_->error.empty()) batch_->error = why;
+  }
+
+  // Called with the writer held; gives it up. Commits the batch when nobody waits behind this
+  // writer, or the batch is full or old; otherwise the next writer carries it on.
+  void EndBatchIfLast() {
+    auto& s = storage_;
+    if (auto batch = s.batch_) {
+      const bool last = s.waitingWriters_.load() == 0 || batch->members >= s.def_.maxBatchWriters ||
+                        std::chrono::steady_clock::now() - batch->opened >=
+                            std::chrono::microseconds(s.def_.maxBatchDelayUs) ||
+                        !batch->error.empty();
+      if (last) {
+        if (batch->error.empty()) {
+          try {
+            c_->Prepare("COMMIT").Run();
+            ++s.commits_;
+          } catch (const StorageError& error) {
+            batch->error = error.what();
+          }
+        }
+        if (sqlite3_get_autocommit(c_->db()) == 0) {
+          try {
+            c_->Prepare("ROLLBACK").Run();
+          } catch (const StorageError&) {
+          }
+        }
+        s.batch_.reset();
+        {
+          std::lock_guard lock(s.batchMutex_);
+          batch->done = true;
+        }
+        s.batchDone_.notify_all();
+      }
+    }
+    if (writeLock_.owns_lock()) writeLock_.unlock();
+  }
+
   SqliteStorage& storage_;
-  std::unique_ptr<SqliteStorage::Connection> c_;
+  std::unique_ptr<SqliteStorage::Connection> pooled_;  // reads only
+  SqliteStorage::Connection* c_;
   std::unique_lock<std::mutex> writeLock_;
+  std::shared_ptr<SqliteStorage::Batch> batch_;
   bool done_ = false;
 };
 
@@ -319,6 +422,7 @@ SqliteStorage::SqliteStorage(SqliteStorageDef def)
   }
   schemaVersion_ = version;
   pool_.Adopt(std::move(connection));
+  writer_ = std::make_unique<Connection>(def_);
   if (def_.checkpointIntervalMs > 0) {
     checkpointer_ = std::jthread([this](std::stop_token stop) { Checkpoints(stop); });
   }
@@ -355,17 +459,25 @@ int SqliteStorage::LatestSchemaVersion() {
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::Begin(bool write) {
-  std::unique_lock<std::mutex> writeLock;
-  if (write) writeLock = std::unique_lock(writeMutex_);
+  if (write) {
+    ++waitingWriters_;
+    std::unique_lock writeLock(writeMutex_);
+    --waitingWriters_;
+    ++writeTransactions_;
+    return std::make_unique<SqliteTransaction>(*this, std::move(writeLock));
+  }
   auto connection = pool_.Acquire([&] { return std::make_unique<Connection>(def_); });
   try {
-    return std::make_unique<SqliteTransaction>(*this, std::move(connection), std::move(writeLock),
-                                               write);
+    return std::make_unique<SqliteTransaction>(*this, std::move(connection));
   } catch (...) {
     // The connection moved into the failed object is gone with it.
     pool_.Discard();
     throw;
   }
+}
+
+SqliteStorage::GroupCommitStats SqliteStorage::groupCommitStats() const {
+  return {writeTransactions_.load(), commits_.load(), waitingWriters_.load()};
 }
 
 }  // namespace backend::server

@@ -2,7 +2,9 @@
 // SQLite storage: one database file in WAL mode, a pool of connections (readers run side by
 // side), write transactions started with BEGIN IMMEDIATE and serialised in-process, and a
 // schema versioned through PRAGMA user_version with forward migrations.
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -25,6 +27,9 @@ struct SqliteStorageDef {
   bool fullSync = false;           // fsync every commit (survives power loss, slower)
   int busyTimeoutMs = 5000;        // wait for another process holding the write lock
   int checkpointIntervalMs = 200;  // background checkpoints; 0: requests checkpoint themselves
+  // Group commit: concurrent writers share one commit, up to this many writers or this age.
+  int maxBatchWriters = 256;
+  int maxBatchDelayUs = 5000;
 };
 
 SqliteStorageDef DefaultSqliteStorageDef();
@@ -43,15 +48,32 @@ class SqliteStorage final : public Storage {
   static int LatestSchemaVersion();
   int schemaVersion() const { return schemaVersion_; }
 
+  struct GroupCommitStats {
+    std::uint64_t writeTransactions = 0;
+    std::uint64_t commits = 0;  // fewer than the writes when writers shared commits
+    int waitingWriters = 0;     // writers waiting for the writer connection now
+  };
+  GroupCommitStats groupCommitStats() const;
+
   class Connection;
+  struct Batch;
 
  private:
   friend class SqliteTransaction;
 
   SqliteStorageDef def_;
   int schemaVersion_ = 0;
-  ConnectionPool<Connection> pool_;
-  std::mutex writeMutex_;  // one writer at a time inside this process
+  ConnectionPool<Connection> pool_;  // readers
+
+  // Writers: one connection, one writer at a time on it, one open batch.
+  std::unique_ptr<Connection> writer_;
+  std::mutex writeMutex_;
+  std::shared_ptr<Batch> batch_;  // guarded by writeMutex_
+  std::atomic<int> waitingWriters_{0};
+  std::mutex batchMutex_;  // guards Batch::done
+  std::condition_variable batchDone_;
+  std::atomic<std::uint64_t> writeTransactions_{0};
+  std::atomic<std::uint64_t> commits_{0};
 
   // Copies the write-ahead log into the database on a thread of its own, so that no request
   // waits for the disk flushes of a checkpoint.

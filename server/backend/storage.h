@@ -89,6 +89,17 @@ class StorageTransaction {
                                                     const std::string& playerId) = 0;
   virtual int CountLeaderboard(const std::string& name) = 0;
 
+  // Platform store transactions, granted once across all players: claims `transactionId` for
+  // the player when nobody holds it. Says who holds it now (the player, or the one who
+  // presented it first) and whether this call made the claim.
+  struct StoreClaim {
+    std::string owner;
+    bool claimedNow = false;
+  };
+  virtual StoreClaim ClaimStoreTransaction(const std::string& transactionId,
+                                           const std::string& playerId,
+                                           const std::string& productId, std::int64_t nowUnix) = 0;
+
   // Answers of state-changing requests, by player and request id, for safe retries.
   virtual std::optional<std::string> GetStoredAnswer(const std::string& playerId,
                                                      const std::string& requestId) = 0;

@@ -215,7 +215,7 @@ struct CloudFunctionResult {
 struct PurchaseRequest {
   std::string catalogVersion;
   std::string virtualCurrency;
-  int price = 0;
+  std::int64_t price = 0;  // 64-bit so that no sent number wraps to a price that matches
   std::string itemId;
 };
 
@@ -225,7 +225,7 @@ struct PurchaseResult {
 
 struct ConsumeRequest {
   std::string itemInstanceId;
-  int consumeCount = 1;
+  std::int64_t consumeCount = 1;
 };
 
 struct ConsumeResult {
@@ -237,13 +237,13 @@ struct ConsumeResult {
 
 struct LeaderboardRequest {
   std::string statisticName;
-  int startPosition = 0;
-  int maxResults = 10;
+  std::int64_t startPosition = 0;
+  std::int64_t maxResults = 10;
 };
 
 struct LeaderboardAroundRequest {
   std::string statisticName;
-  int maxResults = 10;
+  std::int64_t maxResults = 10;
 };
 
 struct LeaderboardEntry {

@@ -68,15 +68,20 @@ TEST(StoreBilling, ReceiptsAreSignedWithTheKeyOfTheKeyFile) {
   store::StoreBilling billing(dir / "store", def);
   std::optional<store::StoreTransaction> sale;
   billing.SetPurchaseListener([&](const auto& t) { sale = t; });
-  billing.Purchase("crystals_small");
+  billing.Purchase("crystals_small", "player-1");
   ASSERT_TRUE(sale && sale->error.empty());
   struct stat info {};
   ASSERT_EQ(::stat(def.receiptKeyFile.c_str(), &info), 0) << "made on the first sale";
   EXPECT_EQ(info.st_mode & 0777, 0600);
   const std::string key = store::LoadOrCreateReceiptKey(def.receiptKeyFile);
-  EXPECT_EQ(store::CheckReceipt(sale->receipt, "crystals_small", sale->transactionId, key), "");
-  EXPECT_NE(store::CheckReceipt(sale->receipt, "crystals_large", sale->transactionId, key), "");
-  EXPECT_NE(store::CheckReceipt(sale->receipt, "crystals_small", "local-other", key), "");
+  const auto check = [&](const char* product, const std::string& transaction, const char* player) {
+    return store::CheckReceipt(sale->receipt, product, transaction, player, key);
+  };
+  EXPECT_EQ(check("crystals_small", sale->transactionId, "player-1"), "");
+  EXPECT_NE(check("crystals_large", sale->transactionId, "player-1"), "");
+  EXPECT_NE(check("crystals_small", "local-other", "player-1"), "");
+  EXPECT_EQ(check("crystals_small", sale->transactionId, "player-2"),
+            "the receipt names another player");
 
   // A key file that cannot serve: the sale fails with the reason instead of an unsigned receipt.
   std::ofstream(dir / "short.key") << "short\n";

@@ -223,7 +223,7 @@ TEST_F(ServiceTest, RelayTokenIsSignedWithTheConfiguredKey) {
 
 TEST_F(ServiceTest, PurchaseChecksThePriceAndTheBalance) {
   auto s = Login("dev-shop");
-  auto buy = [&](const std::string& item, const std::string& currency, int price) {
+  auto buy = [&](const std::string& item, const std::string& currency, Json price) {
     return Call("PurchaseItem", {{"itemId", item}, {"virtualCurrency", currency}, {"price", price}},
                 s.ticket);
   };
@@ -232,6 +232,12 @@ TEST_F(ServiceTest, PurchaseChecksThePriceAndTheBalance) {
   EXPECT_EQ(buy("crystals_small", "RM", 199).second["error"]["code"],
             1012);  // real money elsewhere
   EXPECT_EQ(buy("nothing", "EC", 1).second["error"]["code"], 1006);
+  // Numbers past 32 bits are read whole, not wrapped onto the real price of 10.
+  EXPECT_EQ(buy("gold_small", "EC", 4294967306ULL).second["error"]["code"], 1012);
+  EXPECT_EQ(buy("gold_small", "EC", 18446744073709551615ULL).second["error"]["code"], 1012);
+  EXPECT_EQ(Cloud(s, "BuyGoldWithGems", {{"gold", 4294967306ULL}}).error, "InvalidArguments");
+  EXPECT_EQ(Cloud(s, "BuyGoldWithGems", {{"gold", 18446744073709551615ULL}}).error,
+            "InvalidArguments");
   auto [status, body] = buy("gold_small", "EC", 10);
   ASSERT_EQ(status, 200);
   const std::string instance = body["data"]["items"][0]["itemInstanceId"];

@@ -1,7 +1,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <random>
+#include <thread>
 
 #include "tests/server/backend/backend_fixture.h"
 #include "tests/server/backend/storage_records.h"
@@ -89,6 +91,46 @@ TEST_F(StorageTest, UncommittedTransactionLeavesNothing) {
   auto tx = storage_->Begin(false);
   EXPECT_TRUE(tx->GetBalances("p1").empty());
   EXPECT_TRUE(tx->GetData("p1", DataScope::ReadOnly, {}).empty());
+}
+
+// Writers that queue up behind one another share one commit; each returns from Commit() only
+// once a fresh reader sees its work; one that rolls back takes none of the others' with it.
+TEST_F(StorageTest, ConcurrentWritersShareOneCommitAndReturnOnlyAfterIt) {
+  Open();
+  for (int p = 0; p < 9; ++p) AddPlayer("p" + std::to_string(p));
+  const auto before = storage_->groupCommitStats();
+  auto first = storage_->Begin(true);  // holds the writer while the others line up
+  first->ChangeBalance("p0", "EC", 1, "grant", "", 0);
+  constexpr int kOthers = 8;
+  std::vector<std::thread> writers;
+  std::atomic<int> visibleAfterCommit{0};
+  for (int w = 1; w <= kOthers; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string player = "p" + std::to_string(w);
+      auto tx = storage_->Begin(true);
+      tx->ChangeBalance(player, "EC", 5, "grant", "", 0);
+      if (w == kOthers) return;  // rolls back: its grant must not land, the others' must
+      tx->Commit();
+      auto reader = storage_->Begin(false);
+      if (reader->GetBalances(player).count("EC") == 1) ++visibleAfterCommit;
+    });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (storage_->groupCommitStats().waitingWriters < kOthers &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_EQ(storage_->groupCommitStats().waitingWriters, kOthers);
+  first->Commit();
+  for (auto& writer : writers) writer.join();
+  first.reset();
+  const auto after = storage_->groupCommitStats();
+  EXPECT_EQ(after.writeTransactions - before.writeTransactions, 1u + kOthers);
+  EXPECT_EQ(after.commits - before.commits, 1u) << "one commit for the whole queue";
+  EXPECT_EQ(visibleAfterCommit.load(), kOthers - 1);
+  auto reader = storage_->Begin(false);
+  EXPECT_EQ(reader->GetBalances("p0").at("EC"), 1);
+  EXPECT_TRUE(reader->GetBalances("p" + std::to_string(kOthers)).empty());
+  EXPECT_TRUE(reader->CheckLedger().empty());
 }
 
 TEST_F(StorageTest, LedgerCheckFindsABalanceChangedBehindItsBack) {

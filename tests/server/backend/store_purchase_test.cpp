@@ -17,8 +17,8 @@ namespace {
 class StorePurchaseTest : public BackendFixture {
  protected:
   std::string Receipt(const std::string& product, const std::string& transaction,
-                      const std::string& key) {
-    return store::MakeReceipt({product, transaction, 1'800'000'000}, key);
+                      const std::string& key, const std::string& playerId) {
+    return store::MakeReceipt({product, transaction, 1'800'000'000, playerId}, key);
   }
   CloudAnswer Grant(const Session& s, const std::string& product, const std::string& transaction,
                     const std::string& receipt) {
@@ -30,7 +30,7 @@ class StorePurchaseTest : public BackendFixture {
 TEST_F(StorePurchaseTest, AGenuineReceiptGrantsItsPackOnce) {
   const Session s = Login("device-store");
   const int before = Balances(s).at("EC");
-  const std::string receipt = Receipt("crystals_small", "local-1", storeReceiptKey_);
+  const std::string receipt = Receipt("crystals_small", "local-1", storeReceiptKey_, s.playerId);
   auto first = Grant(s, "crystals_small", "local-1", receipt);
   ASSERT_TRUE(first.error.empty()) << first.raw.dump();
   EXPECT_EQ(first.result.at("granted"), true);
@@ -42,10 +42,28 @@ TEST_F(StorePurchaseTest, AGenuineReceiptGrantsItsPackOnce) {
   ExpectLedgerSound();
 }
 
+// One sale, one grant, whoever presents it: a second account gets nothing for it, neither with
+// the buyer's receipt nor with one re-signed in its own name for the same transaction.
+TEST_F(StorePurchaseTest, ATransactionGrantsOnceAcrossAllPlayers) {
+  const Session buyer = Login("device-buyer");
+  const Session other = Login("device-other");
+  const int otherBefore = Balances(other).at("EC");
+  const std::string bought = Receipt("crystals_small", "local-9", storeReceiptKey_, buyer.playerId);
+  ASSERT_EQ(Grant(buyer, "crystals_small", "local-9", bought).result.at("granted"), true);
+  auto borrowed = Grant(other, "crystals_small", "local-9", bought);
+  EXPECT_EQ(borrowed.error, "InvalidReceipt") << borrowed.raw.dump();
+  auto renamed = Grant(other, "crystals_small", "local-9",
+                       Receipt("crystals_small", "local-9", storeReceiptKey_, other.playerId));
+  EXPECT_EQ(renamed.error, "InvalidReceipt") << renamed.raw.dump();
+  EXPECT_NE(renamed.raw.dump().find("another player"), std::string::npos);
+  EXPECT_EQ(Balances(other).at("EC"), otherBefore);
+  ExpectLedgerSound();
+}
+
 TEST_F(StorePurchaseTest, AForgedOrAlteredReceiptIsRefusedAndGrantsNothing) {
   const Session s = Login("device-forger");
   const int before = Balances(s).at("EC");
-  const std::string small = Receipt("crystals_small", "local-2", storeReceiptKey_);
+  const std::string small = Receipt("crystals_small", "local-2", storeReceiptKey_, s.playerId);
   auto altered = nlohmann::json::parse(small);
   altered["purchaseTime"] = 1'800'000'001;
   auto unsignedReceipt = nlohmann::json::parse(small);
@@ -64,7 +82,10 @@ TEST_F(StorePurchaseTest, AForgedOrAlteredReceiptIsRefusedAndGrantsNothing) {
            Case{"no signature", "crystals_small", unsignedReceipt.dump()},
            Case{"zero signature", "crystals_small", badHex.dump()},
            Case{"another key", "crystals_small",
-                Receipt("crystals_small", "local-2", "some-other-key-0123456789abcdefghijkl")},
+                Receipt("crystals_small", "local-2", "some-other-key-0123456789abcdefghijkl",
+                        s.playerId)},
+           Case{"another player's", "crystals_small",
+                Receipt("crystals_small", "local-2", storeReceiptKey_, "someone-else")},
            Case{"altered time", "crystals_small", altered.dump()},
            // A genuine receipt of the small pack presented for the large one.
            Case{"other product", "crystals_large", small},
@@ -86,7 +107,8 @@ TEST_F(StorePurchaseTest, WithoutAKeyNoReceiptPasses) {
   storeReceiptKey_.clear();
   OpenService();
   const Session s = Login("device-nokey");
-  auto answer = Grant(s, "crystals_small", "local-3", Receipt("crystals_small", "local-3", ""));
+  auto answer =
+      Grant(s, "crystals_small", "local-3", Receipt("crystals_small", "local-3", "", s.playerId));
   EXPECT_EQ(answer.error, "InvalidReceipt");
 }
 
