@@ -3,6 +3,10 @@
 #include <thread>
 
 #include "tests/server/backend/backend_fixture.h"
+#if BACKEND_HAVE_POSTGRES
+#include "server/backend/pg_storage.h"
+#include "tests/server/backend/pg_server.h"
+#endif
 
 namespace backend::server::testing {
 namespace {
@@ -10,12 +14,30 @@ namespace {
 constexpr int kNoGold = 1;
 constexpr int kNoCrystals = 2;
 
-class CloudFunctionTest : public BackendFixture {
+// The whole suite runs on each storage: SQLite, and PostgreSQL where the build has it.
+class CloudFunctionTest : public BackendFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
+#if BACKEND_HAVE_POSTGRES
+    if (GetParam() == "postgres") {
+      REQUIRE_PG_SERVER();
+      pgConnection_ = PgServer::Get().CreateDatabase();
+    }
+#endif
     BackendFixture::SetUp();
     s_ = Login("player-one");
   }
+  std::shared_ptr<Storage> MakeStorage() override {
+#if BACKEND_HAVE_POSTGRES
+    if (GetParam() == "postgres") {
+      auto def = DefaultPgStorageDef();
+      def.connection = pgConnection_;
+      return std::make_shared<PgStorage>(def);
+    }
+#endif
+    return BackendFixture::MakeStorage();
+  }
+  std::string pgConnection_;
   Json Incubator(int id) {
     const Json doc = ReadOnly(s_, "incubators");
     for (const auto& incubator : doc["incubators"]) {
@@ -38,7 +60,7 @@ class CloudFunctionTest : public BackendFixture {
   Session s_;
 };
 
-TEST_F(CloudFunctionTest, CreateEggChargesParentRanksAndBoostAndFillsTheIncubator) {
+TEST_P(CloudFunctionTest, CreateEggChargesParentRanksAndBoostAndFillsTheIncubator) {
   auto answer = Egg("CreateEgg", {"01-000", "01-001"}, 1, 0);
   ASSERT_TRUE(answer.error.empty()) << answer.raw.dump();
   EXPECT_EQ(answer.result["ErrorHandler"]["ErrorType"], 0);
@@ -53,7 +75,7 @@ TEST_F(CloudFunctionTest, CreateEggChargesParentRanksAndBoostAndFillsTheIncubato
   ExpectLedgerSound();
 }
 
-TEST_F(CloudFunctionTest, CreateEggWithoutEnoughMoneyAnswersTheErrorKindAndChangesNothing) {
+TEST_P(CloudFunctionTest, CreateEggWithoutEnoughMoneyAnswersTheErrorKindAndChangesNothing) {
   Grant(s_, "MR", -950);  // 50 gold left
   EXPECT_EQ(Egg("CreateEgg", {"01-000", "01-001"}, 0, 0).result["ErrorHandler"]["ErrorType"],
             kNoGold);
@@ -65,7 +87,7 @@ TEST_F(CloudFunctionTest, CreateEggWithoutEnoughMoneyAnswersTheErrorKindAndChang
   EXPECT_EQ(Incubator(0)["state"], 2);
 }
 
-TEST_F(CloudFunctionTest, CreateEggRefusesWhatThePlayerCannotUse) {
+TEST_P(CloudFunctionTest, CreateEggRefusesWhatThePlayerCannotUse) {
   struct Case {
     std::vector<std::string> parents;
     int boost, incubator;
@@ -85,7 +107,7 @@ TEST_F(CloudFunctionTest, CreateEggRefusesWhatThePlayerCannotUse) {
   EXPECT_EQ(Balances(s_).at("MR"), 900);
 }
 
-TEST_F(CloudFunctionTest, FirstEggIsFreeOnceThenCharged) {
+TEST_P(CloudFunctionTest, FirstEggIsFreeOnceThenCharged) {
   auto first = Egg("CreateFirstEgg", {"01-000", "01-001"}, 0, 0);
   EXPECT_EQ(first.result["Gold"], 0);
   EXPECT_EQ(first.result["Rank"], 1);
@@ -96,7 +118,7 @@ TEST_F(CloudFunctionTest, FirstEggIsFreeOnceThenCharged) {
   EXPECT_EQ(second.result["Gold"], 100);
 }
 
-TEST_F(CloudFunctionTest, OpenEggPricesTheRemainingTimeAndHatchesFromTheDropTable) {
+TEST_P(CloudFunctionTest, OpenEggPricesTheRemainingTimeAndHatchesFromTheDropTable) {
   Grant(s_, "EC", 500);
   ASSERT_TRUE(Egg("CreateEgg", {"01-000", "01-001"}, 1, 0).error.empty());  // rank 2: 2 h, 120
   EXPECT_EQ(Cloud(s_, "OpenEgg", {{"incubatorID", 0}, {"crystals", 0}}).error, "PriceMismatch");
@@ -124,7 +146,7 @@ TEST_F(CloudFunctionTest, OpenEggPricesTheRemainingTimeAndHatchesFromTheDropTabl
   ExpectLedgerSound();
 }
 
-TEST_F(CloudFunctionTest, ReadyEggOpensForFreeAndAKnownMonsterGainsACopy) {
+TEST_P(CloudFunctionTest, ReadyEggOpensForFreeAndAKnownMonsterGainsACopy) {
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(Egg("CreateEgg", {"01-000", "01-001"}, 0, 0).error.empty());
     now_ = now_ + 1800;  // rank 1 hatches in half an hour
@@ -144,7 +166,7 @@ TEST_F(CloudFunctionTest, ReadyEggOpensForFreeAndAKnownMonsterGainsACopy) {
   EXPECT_EQ(doc["monsters"].size() + static_cast<size_t>(copies), 7u);
 }
 
-TEST_F(CloudFunctionTest, IncubatorSlotsAreSoldAtTheirTitlePriceWhenUnlocked) {
+TEST_P(CloudFunctionTest, IncubatorSlotsAreSoldAtTheirTitlePriceWhenUnlocked) {
   EXPECT_EQ(Cloud(s_, "BuyIncubatorSlot", {{"Cost", 400}, {"ID", 1}}).error, "PriceMismatch");
   EXPECT_EQ(Cloud(s_, "BuyIncubatorSlot", {{"Cost", 1500}, {"ID", 2}}).error,
             "NotForSale");  // level 3
@@ -164,7 +186,7 @@ TEST_F(CloudFunctionTest, IncubatorSlotsAreSoldAtTheirTitlePriceWhenUnlocked) {
   EXPECT_EQ(Incubator(2)["state"], 1);
 }
 
-TEST_F(CloudFunctionTest, LevelUpNeedsCopiesAndGold) {
+TEST_P(CloudFunctionTest, LevelUpNeedsCopiesAndGold) {
   EXPECT_FALSE(
       Cloud(s_, "LevelUpMonster", {{"monsterID", "01-000"}}).result["success"].get<bool>());
   auto monsters = ReadOnly(s_, "monsters");
@@ -184,7 +206,7 @@ TEST_F(CloudFunctionTest, LevelUpNeedsCopiesAndGold) {
       Cloud(s_, "LevelUpMonster", {{"monsterID", "01-000"}}).result["success"].get<bool>());
 }
 
-TEST_F(CloudFunctionTest, GoldIsPricedByTheServerRate) {
+TEST_P(CloudFunctionTest, GoldIsPricedByTheServerRate) {
   struct Case {
     int gold, crystals;
   };
@@ -202,7 +224,7 @@ TEST_F(CloudFunctionTest, GoldIsPricedByTheServerRate) {
   ExpectLedgerSound();
 }
 
-TEST_F(CloudFunctionTest, StoreEggNeedsAPurchasedContainerOncePerPurchase) {
+TEST_P(CloudFunctionTest, StoreEggNeedsAPurchasedContainerOncePerPurchase) {
   EXPECT_EQ(
       Cloud(s_, "BuyEggFromStore", {{"dropTableID", "store_egg_common"}, {"crystals", 0}}).error,
       "NoEggPurchased");
@@ -222,7 +244,7 @@ TEST_F(CloudFunctionTest, StoreEggNeedsAPurchasedContainerOncePerPurchase) {
       "NoEggPurchased");
 }
 
-TEST_F(CloudFunctionTest, TitansUnlockAtTheNextTitlePriceAndCanThenBeSelected) {
+TEST_P(CloudFunctionTest, TitansUnlockAtTheNextTitlePriceAndCanThenBeSelected) {
   EXPECT_EQ(Cloud(s_, "UnlockTitan", {{"titanId", "titan_forest"}, {"crystals", 200}}).error,
             "PriceMismatch");
   auto poor = Cloud(s_, "UnlockTitan", {{"titanId", "titan_forest"}, {"crystals", 300}});
@@ -244,7 +266,7 @@ TEST_F(CloudFunctionTest, TitansUnlockAtTheNextTitlePriceAndCanThenBeSelected) {
   ExpectLedgerSound();
 }
 
-TEST_F(CloudFunctionTest, BattleArmyMustBeOwnedDistinctAndWithoutGaps) {
+TEST_P(CloudFunctionTest, BattleArmyMustBeOwnedDistinctAndWithoutGaps) {
   auto army = [](std::vector<std::pair<std::string, int>> entries) {
     Json list = Json::array();
     for (auto& [code, slot] : entries) list.push_back({{"code", code}, {"slotIndex", slot}});
@@ -262,7 +284,7 @@ TEST_F(CloudFunctionTest, BattleArmyMustBeOwnedDistinctAndWithoutGaps) {
   EXPECT_EQ(ReadOnly(s_, "selection")["titan"], "titan_human");
 }
 
-TEST_F(CloudFunctionTest, TutorialStepOnlyMovesForward) {
+TEST_P(CloudFunctionTest, TutorialStepOnlyMovesForward) {
   EXPECT_EQ(Cloud(s_, "InitPlayer", Json::object()).result["tutorialStep"], 0);
   Cloud(s_, "SetTutorialStep", {{"tutorialStep", 3}});
   Cloud(s_, "SetTutorialStep", {{"tutorialStep", 1}});
@@ -272,7 +294,7 @@ TEST_F(CloudFunctionTest, TutorialStepOnlyMovesForward) {
                    now_.load());
 }
 
-TEST_F(CloudFunctionTest, MatchAgainstTheComputerPaysItsResultOnce) {
+TEST_P(CloudFunctionTest, MatchAgainstTheComputerPaysItsResultOnce) {
   EXPECT_EQ(Cloud(s_, "SetGameResult",
                   {{"opponentID", nullptr}, {"result", "Blue"}, {"scoreDifference", 1}})
                 .error,
@@ -327,7 +349,7 @@ TEST_F(CloudFunctionTest, MatchAgainstTheComputerPaysItsResultOnce) {
   ExpectLedgerSound();
 }
 
-TEST_F(CloudFunctionTest, LossTakesLeaguePointsButNeverBelowZero) {
+TEST_P(CloudFunctionTest, LossTakesLeaguePointsButNeverBelowZero) {
   SetStat(s_, "LeaguePoints", 20);
   Cloud(s_, "GetGameAssets", {{"players", {s_.playerId}}});
   Cloud(s_, "SetGameResult", {{"opponentID", nullptr}, {"result", "Red"}, {"scoreDifference", -3}});
@@ -337,7 +359,7 @@ TEST_F(CloudFunctionTest, LossTakesLeaguePointsButNeverBelowZero) {
   EXPECT_EQ(rewards["gold"], 30);
 }
 
-TEST_F(CloudFunctionTest, TwoPlayersSeeOneArenaAndEachOthersDiscards) {
+TEST_P(CloudFunctionTest, TwoPlayersSeeOneArenaAndEachOthersDiscards) {
   auto other = Login("player-two");
   ASSERT_EQ(Call("UpdateDisplayName", {{"displayName", "Second"}}, other.ticket).first, 200);
   SetStat(other, "LeaguePoints", 77);
@@ -363,7 +385,7 @@ TEST_F(CloudFunctionTest, TwoPlayersSeeOneArenaAndEachOthersDiscards) {
 
 // Many requests spending the same crystals at once: exactly as many succeed as the balance
 // covers, the rest are told "not enough", and nothing goes negative.
-TEST_F(CloudFunctionTest, ConcurrentSpendsNeverOverdraw) {
+TEST_P(CloudFunctionTest, ConcurrentSpendsNeverOverdraw) {
   constexpr int kThreads = 8;
   std::atomic<int> succeeded{0}, refused{0}, failed{0};
   std::vector<std::thread> threads;
@@ -386,6 +408,14 @@ TEST_F(CloudFunctionTest, ConcurrentSpendsNeverOverdraw) {
   EXPECT_EQ(Balances(s_), (std::map<std::string, int>{{"EC", 10}, {"MR", 1900}}));
   ExpectLedgerSound();
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, CloudFunctionTest,
+#if BACKEND_HAVE_POSTGRES
+                         ::testing::Values("sqlite", "postgres"),
+#else
+                         ::testing::Values("sqlite"),
+#endif
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace backend::server::testing

@@ -1,5 +1,4 @@
-// The PostgreSQL storage against a throw-away server started for these tests (initdb and
-// pg_ctl on a private socket folder). Without a PostgreSQL installation they are skipped.
+// The PostgreSQL storage, and backendd run on it, against the server of pg_server.h.
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,87 +6,22 @@
 #include <fstream>
 #include <thread>
 
+#include <httplib.h>
+
 #include "server/backend/pg_storage.h"
+#include "tests/common/backendd_process.h"
+#include "tests/common/run_command.h"
 #include "tests/server/backend/backend_fixture.h"
+#include "tests/server/backend/pg_server.h"
 #include "tests/server/backend/storage_records.h"
 
 namespace backend::server::testing {
 namespace {
 
-class PgServer {
- public:
-  static PgServer& Get() {
-    static PgServer server;
-    return server;
-  }
-  bool running() const { return running_; }
-  const std::string& problem() const { return problem_; }
-  // A new, empty database on the server.
-  std::string CreateDatabase() {
-    const std::string name = "t" + std::to_string(++databases_);
-    Run(bin_ + "/psql -q -h " + dir_.string() + " -p " + std::to_string(port_) +
-        " -U postgres -d postgres -c 'CREATE DATABASE " + name + "'");
-    return "host=" + dir_.string() + " port=" + std::to_string(port_) +
-           " user=postgres dbname=" + name;
-  }
-  ~PgServer() {
-    if (running_)
-      Run(AsOwner(bin_ + "/pg_ctl -D " + (dir_ / "data").string() + " -m immediate stop"));
-    std::error_code error;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, error);
-  }
-
- private:
-  PgServer() {
-    for (const char* root : {"/usr/lib/postgresql"}) {
-      std::error_code error;
-      for (const auto& entry : std::filesystem::directory_iterator(root, error)) {
-        if (std::filesystem::exists(entry.path() / "bin" / "initdb"))
-          bin_ = (entry.path() / "bin").string();
-      }
-    }
-    if (bin_.empty()) {
-      problem_ = "no PostgreSQL server installation found under /usr/lib/postgresql";
-      return;
-    }
-    dir_ = MakeTempDir("pg");
-    std::filesystem::permissions(dir_, std::filesystem::perms::all);
-    port_ = 20000 + static_cast<int>(getpid() % 20000);
-    const std::string data = (dir_ / "data").string();
-    if (Run(AsOwner(bin_ + "/initdb -D " + data + " -U postgres --auth=trust")) != 0) {
-      problem_ = "initdb failed";
-      return;
-    }
-    const std::string options = "-k " + dir_.string() + " -p " + std::to_string(port_) +
-                                " -c listen_addresses='' -c fsync=off";
-    if (Run(AsOwner(bin_ + "/pg_ctl -D " + data + " -o \"" + options + "\" -l " +
-                    (dir_ / "log.txt").string() + " -w -t 30 start")) != 0) {
-      problem_ = "pg_ctl could not start the server";
-      return;
-    }
-    running_ = true;
-  }
-  // PostgreSQL refuses to run as root; run its tools as the postgres user then.
-  static std::string AsOwner(const std::string& command) {
-    return getuid() == 0 ? "runuser -u postgres -- " + command : command;
-  }
-  static int Run(const std::string& command) {
-    return std::system((command + " > /dev/null 2>&1").c_str());
-  }
-
-  std::string bin_;
-  std::filesystem::path dir_;
-  int port_ = 0;
-  int databases_ = 0;
-  bool running_ = false;
-  std::string problem_;
-};
-
 class PgServiceTest : public BackendFixture {
  protected:
   void SetUp() override {
-    if (!PgServer::Get().running())
-      GTEST_SKIP() << "PostgreSQL tests skipped: " << PgServer::Get().problem();
+    REQUIRE_PG_SERVER();
     connection_ = PgServer::Get().CreateDatabase();
     BackendFixture::SetUp();
   }
@@ -176,6 +110,49 @@ TEST_F(PgServiceTest, ConcurrentSpendsNeverOverdraw) {
   EXPECT_EQ(refused.load(), 5);
   EXPECT_EQ(Balances(s), (std::map<std::string, int>{{"EC", 10}, {"MR", 1900}}));
   ExpectLedgerSound();
+}
+
+// backendd chosen onto PostgreSQL by --database-url: it serves a purchase race from several
+// clients without overdrawing, and its ledger check passes on the database afterwards.
+TEST(BackenddOnPostgres, ServesAPurchaseRaceAndPassesTheLedgerCheck) {
+  REQUIRE_PG_SERVER();
+  const std::string url = PgServer::Get().CreateDatabase();
+  const auto dir = MakeTempDir("pgproc");
+  testing_support::BackenddProcess server(
+      BACKENDD_PATH,
+      testing_support::BackenddArgs(dir, BACKEND_CONTENT_DIR, {"--database-url", url}));
+  ASSERT_GT(server.port(), 0) << server.error();
+  httplib::Client login("127.0.0.1", server.port());
+  auto answer =
+      login.Post("/api/LoginWithDeviceId", R"({"deviceId":"pg-proc"})", "application/json");
+  ASSERT_TRUE(answer && answer->status == 200);
+  const std::string ticket = Json::parse(answer->body)["data"]["sessionTicket"];
+  std::atomic<int> bought{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 8; ++i) {
+    clients.emplace_back([&, i] {
+      httplib::Client client("127.0.0.1", server.port());
+      client.set_read_timeout(10, 0);
+      const Json body = {{"functionName", "BuyGoldWithGems"},
+                         {"functionParameter", {{"gold", 300}}}};
+      auto r =
+          client.Post("/api/ExecuteCloudFunction",
+                      {{"X-Session-Ticket", ticket}, {"X-Request-Id", "race-" + std::to_string(i)}},
+                      body.dump(), "application/json");
+      if (r && r->status == 200 &&
+          Json::parse(r->body)["data"]["functionResult"]["isSuccessful"] == true)
+        ++bought;
+    });
+  }
+  for (auto& client : clients) client.join();
+  EXPECT_EQ(bought.load(), 3) << "100 crystals pay for three";
+  server.Stop();
+  const auto check = testing_support::RunCommand(
+      "timeout -s KILL 30 " + std::string(BACKENDD_PATH) + " --check --database-url '" + url + "'",
+      dir);
+  EXPECT_EQ(check.status, 0) << check.out << check.err;
+  EXPECT_NE(check.out.find("ledger OK"), std::string::npos) << check.out;
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
