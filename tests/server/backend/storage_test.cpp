@@ -19,9 +19,8 @@ class StorageTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   std::string path() const { return (dir_ / "db.sqlite").string(); }
-  SqliteStorage& Open() {
+  SqliteStorage& Open(SqliteStorageDef def = DefaultSqliteStorageDef()) {
     storage_.reset();
-    auto def = DefaultSqliteStorageDef();
     def.path = path();
     storage_ = std::make_unique<SqliteStorage>(def);
     return *storage_;
@@ -96,7 +95,9 @@ TEST_F(StorageTest, UncommittedTransactionLeavesNothing) {
 // Writers that queue up behind one another share one commit; each returns from Commit() only
 // once a fresh reader sees its work; one that rolls back takes none of the others' with it.
 TEST_F(StorageTest, ConcurrentWritersShareOneCommitAndReturnOnlyAfterIt) {
-  Open();
+  auto def = DefaultSqliteStorageDef();
+  def.maxBatchDelayUs = 600'000'000;  // only the queue decides here, however slow the machine
+  Open(def);
   for (int p = 0; p < 9; ++p) AddPlayer("p" + std::to_string(p));
   const auto before = storage_->groupCommitStats();
   auto first = storage_->Begin(true);  // holds the writer while the others line up
