@@ -7,6 +7,7 @@
 #include <enet/enet.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,10 +42,11 @@ std::vector<protocol::AuthValue> Auth(const std::string& user) {
 // relayd on its own thread; records the thread's CPU time while it runs.
 class RelaydThread {
  public:
-  explicit RelaydThread(server::RelayServerDef def) {
+  explicit RelaydThread(server::RelayServerDef def, server::EnetRelayHostOptions options = {}) {
     def.tokenKey = kKey;
     std::string error;
-    host_ = server::EnetRelayHost::Create(def, "127.0.0.1", 0, &error);
+    host_ =
+        server::EnetRelayHost::Create(def, "127.0.0.1", 0, &error, server::SystemClock(), options);
     if (!host_) throw std::runtime_error(error);
     thread_ = std::thread([this] {
       const double start = ThreadCpuSeconds();
@@ -52,11 +54,19 @@ class RelaydThread {
       cpuSeconds_ = ThreadCpuSeconds() - start;
       stats_ = host_->server().stats();
     });
+    pthread_getcpuclockid(thread_.native_handle(), &cpuClock_);
   }
   ~RelaydThread() { Stop(); }
   void Stop() {
     stop_ = true;
+    host_->RequestStop();
     if (thread_.joinable()) thread_.join();
+  }
+  // The relay thread's CPU time so far, read while it runs.
+  double cpuNow() const {
+    timespec ts{};
+    clock_gettime(cpuClock_, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
   }
   std::uint16_t port() const { return host_->port(); }
   double cpuSeconds() const { return cpuSeconds_; }
@@ -67,7 +77,43 @@ class RelaydThread {
   std::atomic<bool> stop_{false};
   std::thread thread_;
   double cpuSeconds_ = 0;
+  clockid_t cpuClock_{};
   server::RelayServerStats stats_;
+};
+
+// Per-iteration round trips, reported as mean and median beside the benchmark's own figure.
+class RoundTrips {
+ public:
+  void Add(SteadyClock::duration d) {
+    us_.push_back(std::chrono::duration<double, std::micro>(d).count());
+  }
+  void Report(benchmark::State& state) {
+    if (us_.empty()) return;
+    double sum = 0;
+    for (double v : us_) sum += v;
+    std::sort(us_.begin(), us_.end());
+    state.counters["mean_us"] = sum / static_cast<double>(us_.size());
+    state.counters["median_us"] = us_[us_.size() / 2];
+  }
+
+ private:
+  std::vector<double> us_;
+};
+
+// The old way, for comparison: the client's channel resends on top of ENet's.
+class OwnResendsTransport final : public Transport {
+ public:
+  explicit OwnResendsTransport(std::unique_ptr<Transport> inner) : inner_(std::move(inner)) {}
+  bool Connect() override { return inner_->Connect(); }
+  void Send(std::vector<std::uint8_t> frame, bool reliable) override {
+    inner_->Send(std::move(frame), reliable);
+  }
+  void Poll(std::vector<TransportEvent>& events) override { inner_->Poll(events); }
+  void Flush() override { inner_->Flush(); }
+  void Disconnect() override { inner_->Disconnect(); }
+
+ private:
+  std::unique_ptr<Transport> inner_;
 };
 
 // [SECTION] round trip
@@ -100,7 +146,9 @@ void BM_BareEnetEchoRoundTrip(benchmark::State& state) {
   while (enet_host_service(client, &e, 100) <= 0 || e.type != ENET_EVENT_TYPE_CONNECT) {
   }
   std::vector<std::uint8_t> payload(40, 7);  // about the size of a small call
+  RoundTrips trips;
   for (auto _ : state) {
+    const auto sent = SteadyClock::now();
     enet_peer_send(peer, 0,
                    enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE));
     enet_host_flush(client);
@@ -111,7 +159,9 @@ void BM_BareEnetEchoRoundTrip(benchmark::State& state) {
         got = true;
       }
     }
+    trips.Add(SteadyClock::now() - sent);
   }
+  trips.Report(state);
   enet_peer_disconnect_now(peer, 0);
   enet_host_destroy(client);
   stop = true;
@@ -120,12 +170,20 @@ void BM_BareEnetEchoRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEnetEchoRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Args: incoming loss in percent at relayd, and whether both channels resend on top of ENet
+// (1: the old way) or leave it to ENet's reliable channel (0).
 void BM_RelaydCallRoundTrip(benchmark::State& state) {
-  RelaydThread relayd(server::DefaultRelayServerDef());
+  server::EnetRelayHostOptions options;
+  options.dropIncomingRate = static_cast<double>(state.range(0)) / 100.0;
+  options.ownResends = state.range(1) != 0;
+  RelaydThread relayd(server::DefaultRelayServerDef(), options);
   RelayClient client;
   client.SetAuthValues(Auth("bench"));
-  client.Connect(std::make_unique<EnetTransport>("127.0.0.1", relayd.port()), "1.0");
-  const auto deadline = SteadyClock::now() + std::chrono::seconds(5);
+  std::unique_ptr<Transport> transport =
+      std::make_unique<EnetTransport>("127.0.0.1", relayd.port());
+  if (options.ownResends) transport = std::make_unique<OwnResendsTransport>(std::move(transport));
+  client.Connect(std::move(transport), "1.0");
+  const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
   while (!client.inLobby() && SteadyClock::now() < deadline) client.Service();
   client.CreateRoom("", {});
   while (!client.inRoom() && SteadyClock::now() < deadline) client.Service();
@@ -136,21 +194,35 @@ void BM_RelaydCallRoundTrip(benchmark::State& state) {
   std::int64_t echoes = 0;
   client.AddView(1).RegisterCall("Ping", {ValueType::Int, ValueType::Double},
                                  [&](const CallInfo&, const ValueList&) { ++echoes; });
+  RoundTrips trips;
   for (auto _ : state) {
     const std::int64_t before = echoes;
+    const auto sent = SteadyClock::now();
     // A server-ordered call runs on its sender only when the relay sends it back.
     client.GetView(1)->Call("Ping", CallTarget::AllViaServer, {Value(1), Value(2.0)});
     while (echoes == before) client.Service();
+    trips.Add(SteadyClock::now() - sent);
   }
+  trips.Report(state);
 }
-BENCHMARK(BM_RelaydCallRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelaydCallRoundTrip)
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({5, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // [SECTION] 500 rooms
 
 // Simulated players on one ENet host, speaking the protocol directly.
 struct SimPlayer {
   ENetPeer* peer = nullptr;
-  protocol::ReliableChannel channel;
+  // Over ENet's reliable channel, as the client library does.
+  protocol::ReliableChannel channel{[] {
+    auto def = protocol::DefaultReliableChannelDef();
+    def.orderedLink = true;
+    return def;
+  }()};
   std::string user;
   bool authenticated = false;
   bool inRoom = false;
@@ -280,8 +352,7 @@ void BM_Relayd500RoomsStreaming(benchmark::State& state) {
 
     // Load: every player streams its 20 views at 20 Hz and sends one ordered call a second.
     const auto start = SteadyClock::now();
-    const double startCpu = relayd.cpuSeconds();
-    (void)startCpu;
+    const double startCpu = relayd.cpuNow();
     std::uint64_t ticks = 0;
     std::size_t maxUnacked = 0;
     double elapsed = 0;
@@ -311,6 +382,7 @@ void BM_Relayd500RoomsStreaming(benchmark::State& state) {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     const double loadSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    const double loadCpu = relayd.cpuNow() - startCpu;
     // Drain: every ordered call must arrive at both players of its room.
     std::uint64_t expectedCalls = 0;
     for (int r = 0; r < rooms; ++r) {
@@ -327,7 +399,7 @@ void BM_Relayd500RoomsStreaming(benchmark::State& state) {
     for (auto& p : players) states += p->statesReceived;
     const double statesSent = static_cast<double>(ticks) * 2 * rooms;
 
-    state.counters["relayd_cpu_share"] = relayd.cpuSeconds() / (loadSeconds + 0.5);
+    state.counters["relayd_cpu_share"] = loadCpu / loadSeconds;
     state.counters["states_delivered"] = static_cast<double>(states) / statesSent;
     state.counters["calls_expected"] = static_cast<double>(expectedCalls);
     state.counters["calls_received"] = static_cast<double>(receivedCalls());
