@@ -173,7 +173,7 @@ TEST_F(ServiceTest, DisplayNameIsCheckedAndStored) {
   std::string astral;
   for (int i = 0; i < 13; ++i) astral += "\xF0\x9F\x90\x89";
   for (const std::string& bad : {std::string("ab"), std::string("a\n\tb"),
-                                std::string("abcdefghijklmnopqrstuvwxyz0"), astral}) {
+                                 std::string("abcdefghijklmnopqrstuvwxyz0"), astral}) {
     EXPECT_EQ(Call("UpdateDisplayName", {{"displayName", bad}}, s.ticket).first, 400) << bad;
   }
   auto [stripped, strippedBody] = Call("UpdateDisplayName",
