@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_components.h"
 #include "engine/navigation/nav_mesh_surface.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
@@ -11,6 +12,7 @@
 #include "game/battle/match/match_types.h"
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
+#include "game/foundation/resource_names.h"
 #include "game/screens/menu/menu_types.h"
 #include "game/screens/overlays/overlay_types.h"
 #include "game/services/achievement_manager.h"
@@ -20,7 +22,23 @@
 
 namespace game {
 
+namespace {
+
+// The game's own render layers, after the engine's built-in ones (0 to 5).
+void NameGameLayers() {
+  const std::pair<int, std::string_view> layers[] = {{8, R::Layer::UI3DView},
+                                                     {9, R::Layer::Invisible},
+                                                     {10, R::Layer::Egg},
+                                                     {11, R::Layer::Incubator},
+                                                     {12, R::Layer::Monster}};
+  for (const auto& [layer, name] : layers)
+    if (engine::LayerMask::NameToLayer(name) < 0) engine::LayerMask::SetLayerName(layer, name);
+}
+
+}  // namespace
+
 void RegisterAllTypes() {
+  NameGameLayers();
   engine::RegisterRenderComponents();
   engine::RegisterAudioComponents();
   engine::RegisterPhysicsComponents();

@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/runtime/time.h"
 #include "engine/tween/tweens.h"
+#include "game/battle/audio/audio_manager.h"
 #include "game/battle/content/arena_scene.h"
 #include "game/battle/match/end_game_info.h"
 #include "game/battle/match/game_manager.h"
@@ -161,8 +162,12 @@ void ArenaLogic::FindAudio(const std::vector<engine::GameObject*>& roots) {
         ArenaEffectType::Win, ArenaEffectType::Lose}) {
     engine::GameObject* child =
         FindChildWithName(audioRoot, std::string("{audio_") + EffectName(type) + "}");
-    if (auto* source = child ? child->GetComponent<engine::AudioSource>() : nullptr)
+    if (auto* source = child ? child->GetComponent<engine::AudioSource>() : nullptr) {
+      // The battle audio routes it into the arena's mixer group.
+      if (AudioManager* audio = AudioManager::GetInstance())
+        audio->RegisterArenaAudio(source, static_cast<AudioManager::ArenaEffectType>(type));
       audios_.emplace_back(type, engine::Ref<engine::AudioSource>(source));
+    }
   }
 }
 

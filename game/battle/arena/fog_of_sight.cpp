@@ -10,6 +10,10 @@
 #include "engine/core/field_visitor.h"
 #include "engine/render/material.h"
 #include "engine/render/texture.h"
+#include "game/battle/arena/arena_logic.h"
+#include "game/battle/content/arena_scene.h"
+#include "game/battle/match/game_manager.h"
+#include "game/battle/units/battle_unit.h"
 #include "game/foundation/game_debug.h"
 
 namespace game {
@@ -70,6 +74,28 @@ void SightFogEffect::Init(const glm::vec3& blueTitan, const glm::vec3& redTitan,
   std::fill(mask_.begin(), mask_.end(), std::uint8_t{0});
   texture_->LoadRawTextureData(mask_);
   texture_->Apply(false);
+}
+
+void SightFogEffect::Init(const ArenaLogic& arena) {
+  const TitanLocator* blue = arena.GetLocator<TitanLocator>(Team::Blue);
+  const TitanLocator* red = arena.GetLocator<TitanLocator>(Team::Red);
+  if (!blue || !red)
+    GameDebug::LogError(GameDebug::Tag::Battle,
+                        "SightFogEffect: the arena lacks a titan locator; the fog is centred on "
+                        "the world origin");
+  Init(blue ? blue->Position() : glm::vec3(0.0f), red ? red->Position() : glm::vec3(0.0f),
+       arena.Scene() ? arena.Scene()->Material() : nullptr);
+}
+
+void SightFogEffect::Refresh(const UnitRange& units) {
+  unit_sights_.clear();
+  for (const BattleUnit* unit : units)
+    unit_sights_.push_back({unit->Position(), unit->SightRange()});
+  Refresh(unit_sights_);
+}
+
+bool SightFogEffect::QueryVisibility(const BattleUnit& unit) const {
+  return QueryVisibility(unit.Position());
 }
 
 glm::vec2 SightFogEffect::TexelCoordinates(const glm::vec3& p) const {

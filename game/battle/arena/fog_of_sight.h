@@ -36,6 +36,10 @@ class Texture2D;
 
 namespace game {
 
+class ArenaLogic;
+class BattleUnit;
+class UnitRange;
+
 class SightFogEffect : public engine::MonoBehaviour {
  public:
   // One point of view: where a unit stands and how far it sees (world units).
@@ -59,10 +63,15 @@ class SightFogEffect : public engine::MonoBehaviour {
   // the previous match's last mask before the first refresh).
   void Init(const glm::vec3& blueTitan, const glm::vec3& redTitan,
             std::shared_ptr<engine::Material> material);
+  // The match's arena: centred between its titan locators, on the arena scene's material.
+  void Init(const ArenaLogic& arena);
   // Each frame: the shader values, then the mask redrawn from every sight and uploaded.
   void Refresh(std::span<const Sight> sights);
+  // The same from units: where each stands and its sight range.
+  void Refresh(const UnitRange& units);
   // Whether a unit at this world position stands on a clear texel.
   bool QueryVisibility(const glm::vec3& position) const;
+  bool QueryVisibility(const BattleUnit& unit) const;
 
   int maskWidth() const { return mask_width_; }
   int maskHeight() const { return mask_height_; }
@@ -91,6 +100,7 @@ class SightFogEffect : public engine::MonoBehaviour {
   // rim being drawn its offsets.
   std::vector<int> run_half_width_;
   std::vector<glm::vec2> rim_steps_;
+  std::vector<Sight> unit_sights_;
   std::shared_ptr<engine::Texture2D> texture_;
   std::shared_ptr<engine::Material> material_;
 };

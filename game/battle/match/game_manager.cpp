@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/time.h"
 #include "game/battle/arena/arena_logic.h"
+#include "game/battle/arena/fog_of_sight.h"
 #include "game/battle/match/match_calls.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
@@ -89,6 +90,9 @@ void GameManager::Init() {
   disconnectToken_ = PhotonManager::OnOpponentDisconnected().Add(this, [this](PhotonManager* p) {
     if (SameWorld(p, this)) OpponentDisconnected();
   });
+  // The scene puts the fog beside the controller; a controller made without one gets its own.
+  if (!gameObject()->GetComponent<SightFogEffect>()) gameObject()->AddComponent<SightFogEffect>();
+  SightFog()->Load();
   InitCompleted();
 }
 
@@ -167,6 +171,7 @@ void GameManager::LoadGame(LoadStage& stage) {
   ArenaLogic* arena = services_->CreateArena(*this, error);
   if (!arena) return FailLoad(error.empty() ? "The arena could not be made" : error);
   arena_ = engine::RefBase(arena);
+  SightFog()->Init(*arena);
   for (Team team : {Team::Blue, Team::Red}) {
     auto& list = monsterControllers_[team];
     list.clear();
@@ -240,6 +245,7 @@ engine::Routine GameManager::MinionWaves() {
 
 void GameManager::Update() {
   if (!playing_) return;
+  RefreshVisibility();
   const float dt = engine::Time::deltaTime();
   const float fill = battleParams_.EnergyFill * dt;
   blueTeamEnergy_ = std::min(blueTeamEnergy_ + fill, battleParams_.MaxEnergy);
@@ -248,6 +254,21 @@ void GameManager::Update() {
   if (timeLeft_ <= 0.0f) {
     timeLeft_ = 0.0f;
     EndPlay(false);
+  }
+}
+
+SightFogEffect* GameManager::SightFog() const {
+  return gameObject()->GetComponent<SightFogEffect>();
+}
+
+// Living Blue units are always shown; a titan under attack is shown whatever the fog says.
+void GameManager::RefreshVisibility() {
+  SightFogEffect* fog = SightFog();
+  fog->Refresh(GetUnits(Team::Blue, false));
+  for (BattleUnit* unit : GetUnits(false)) {
+    if (unit->Team() == Team::Blue && unit->IsAlive()) continue;
+    const bool titanUnderAttack = unit->UnderAttack() && dynamic_cast<Titan*>(unit);
+    unit->SetVisible(titanUnderAttack || fog->QueryVisibility(*unit));
   }
 }
 

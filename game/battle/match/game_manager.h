@@ -47,6 +47,7 @@ namespace game {
 class ArenaLogic;
 class BattleUnit;
 class Monster;
+class SightFogEffect;
 class SpawnLocator;
 class Titan;
 
@@ -123,6 +124,8 @@ class GameManager : public GameController<GameManager> {
 
   // [SECTION] lookups
   ArenaLogic* Arena() const;
+  // The fog of sight on the controller's own object.
+  SightFogEffect* SightFog() const;
   bool Playing() const { return playing_; }
   float BlueTeamEnergy() const { return blueTeamEnergy_; }
   float RedTeamEnergy() const { return redTeamEnergy_; }
@@ -196,6 +199,8 @@ class GameManager : public GameController<GameManager> {
   void OnUnitDispose(BattleUnit* unit);
   void OnTitanDefeated(BattleUnit* titan, BattleUnit* attacker);
   void OnCastSkill(Monster* caster, float cost);
+  // Every frame of play: the fog from the Blue units, then the others shown by it.
+  void RefreshVisibility();
 
   std::unique_ptr<MatchServices> services_;
   BattleParams battleParams_;

@@ -127,7 +127,8 @@ void BattleUnit::Init(game::Team team, ArenaLocator* /*locator*/, int syncId) {
     capsule->SetCenter(glm::vec3(0.0f, height_ * 0.5f, 0.0f));
   }
 
-  visible_ = IsLocal();
+  InitVisibility();
+  InitAudio();
 
   syncId_ = syncId;
   relay::RelayClient& client = Client();
@@ -159,6 +160,7 @@ void BattleUnit::Init(game::Team team, ArenaLocator* /*locator*/, int syncId) {
     if (self) self->OnSerializeView(stream);
   });
 
+  if (IsLocal()) PlayAudio(AudioManager::UnitEffectType::Spawn, false, false);
   ListenForGameResult();
   OnCreated().Raise(this);
 }
@@ -167,6 +169,7 @@ void BattleUnit::RegisterUnitCalls(relay::RelayView&) {}
 
 void BattleUnit::OnDestroy() {
   sightTween_.Kill();
+  fogTween_.Kill();
   StopListeningForGameResult();
   Disengage();
   for (CarriedBuff& c : carried_) c.buff->OnDestroy.Remove(c.destroyToken);
@@ -425,16 +428,11 @@ void BattleUnit::Defeat(BattleUnit* attacker) {
           .SetEase(engine::Ease::InCirc)
           .SetTarget(this);
   StopListeningForGameResult();
+  PlayAudio(AudioManager::UnitEffectType::Dead, false, false);
   OnDefeated.Raise(this, attacker);
 }
 
 // [SECTION] visibility and buffs
-
-void BattleUnit::SetVisible(bool visible) {
-  if (visible == visible_) return;
-  visible_ = visible;
-  OnVisibilityChanged.Raise(this, visible);
-}
 
 void BattleUnit::AddBuff(const BuffPtr& buff) {
   if (!buff) return;

@@ -12,15 +12,24 @@
 // handle, checked before use. Peer input arrives through the match call table (match_calls.h),
 // so the handlers below only ever see checked values.
 #include <glm/vec3.hpp>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/tween/tween.h"
+#include "game/battle/audio/audio_manager.h"
 #include "game/battle/match/game_player.h"
 #include "game/battle/units/buff.h"
+
+namespace engine {
+class AudioSource;
+class Material;
+class Renderer;
+}  // namespace engine
 
 namespace relay {
 class RelayView;
@@ -99,7 +108,26 @@ class BattleUnit : public engine::MonoBehaviour {
   void DoReceiveHeal(int amount);
   // Handler of "RPC_ReassignView": only the room itself may ask for it (never a peer).
   void RPC_ReassignView(int newID);
+  // [SECTION] visibility and sounds (battle_unit_visibility.cpp)
+  static constexpr float FOGGY_VISIBILITY_EFFECT_TIME = 1.0f;
+  // Shows or hides the unit (the match's visibility pass calls it every frame); raises
+  // OnVisibilityChanged only on a change.
   virtual void SetVisible(bool visible);
+  // The fog tint, 0 (clear) .. 1 (fogged), written to the material's "_FogFactor".
+  float FogTint() const { return fogFactor_; }
+  void SetFogTint(float value);
+  // The volume of every sound source of the unit (0 while hidden).
+  float AudioVolume() const { return volume_; }
+  void SetAudioVolume(float value);
+  void PlayAudio(AudioManager::UnitEffectType type, bool loop, bool randomPitch);
+  void StopAudio(AudioManager::UnitEffectType type);
+  engine::AudioSource* GetAudio(AudioManager::UnitEffectType type) const;
+  // The material the fog tint drives: this unit's own instance; null when it has none.
+  engine::Material* UnitMaterial() const;
+  // Alive, hidden by the fog tint rather than the hidden render layer.
+  virtual bool FoggyHidden() const { return false; }
+  // Defeated, shown and hidden by the fog tint.
+  virtual bool FoggyDead() const { return true; }
   virtual void AddBuff(const BuffPtr& buff);
   virtual void RemoveBuff(const BuffPtr& buff);
   void ResetTargetUnit();
@@ -136,6 +164,8 @@ class BattleUnit : public engine::MonoBehaviour {
   virtual void OnTargetOutAttackRange() {}
   virtual void OnTargetDefeated(BattleUnit* unit, BattleUnit* attacker);
   virtual float CalculateHeight() const;
+  // The material of the first renderer among the unit's children (that renderer's own copy).
+  virtual engine::Material* GetMaterial();
   // Where a streamed position is applied on the device that does not own the unit; moving
   // units warp their agent instead.
   virtual void ApplyStreamedPosition(const glm::vec3& position);
@@ -155,6 +185,10 @@ class BattleUnit : public engine::MonoBehaviour {
   void OnAttackerDefeated(BattleUnit* unit, BattleUnit* attacker);
   void Unregister();
   void ListenForGameResult();
+  void InitVisibility();
+  void InitAudio();
+  void FogFade(bool visible);
+  void SetRenderLayer(std::string_view name);
   void StopListeningForGameResult();
 
   game::Team team_ = Team::Neutral;
@@ -191,6 +225,12 @@ class BattleUnit : public engine::MonoBehaviour {
   // The last position written to the stream and its mirror.
   bool streamMemo_ = false;
   glm::vec3 streamIn_{0.0f}, streamOut_{0.0f};
+  float volume_ = 1.0f;
+  std::map<AudioManager::UnitEffectType, engine::Ref<engine::AudioSource>> audios_;
+  engine::Material* material_ = nullptr;  // owned by materialOwner_
+  engine::Ref<engine::Renderer> materialOwner_;
+  engine::Tween fogTween_;
+  float fogFactor_ = 0.0f;
 };
 
 }  // namespace game

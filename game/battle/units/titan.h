@@ -6,6 +6,11 @@
 
 namespace game {
 
-class Titan : public TypedUnit<UnitProfile> {};
+// Alive it stays on screen as a fog-tinted shape; defeated, visibility leaves its look alone.
+class Titan : public TypedUnit<UnitProfile> {
+ public:
+  bool FoggyHidden() const override { return true; }
+  bool FoggyDead() const override { return false; }
+};
 
 }  // namespace game
