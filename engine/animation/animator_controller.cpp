@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.h"
+
 namespace engine {
 
 namespace {
@@ -99,12 +101,13 @@ int AnimatorController::FindParameter(int nameHash) const {
 std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::string_view text,
                                                                         std::string_view source,
                                                                         std::string* error) {
-  json document = json::parse(text, nullptr, false);
-  if (document.is_discarded()) {
-    if (error) *error = fmt::format("{}: not a JSON document", source);
+  std::string reason;
+  const auto document = ReadJson(text, &reason);
+  if (!document) {
+    if (error) *error = fmt::format("{}: not a JSON document: {}", source, reason);
     return nullptr;
   }
-  return Parse(document, source, error);
+  return Parse(*document, source, error);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& document,

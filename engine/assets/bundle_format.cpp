@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 
 namespace engine {
 
@@ -145,8 +146,11 @@ std::optional<BundleManifest> ReadBundleManifest(const std::string& file, std::s
     return fail("manifest length " + std::to_string(manifestBytes) + " runs past the file");
   std::string text;
   if (!ReadAt(in, kHeaderBytes, manifestBytes, text)) return fail("manifest cut short");
-  auto doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("manifest is not a JSON object");
+  std::string reason;
+  const auto parsed = ReadJson(text, &reason);
+  if (!parsed) return fail("manifest is not JSON: " + reason);
+  const nlohmann::json& doc = *parsed;
+  if (!doc.is_object()) return fail("manifest is not a JSON object");
 
   BundleManifest m;
   const auto name = doc.find("name");

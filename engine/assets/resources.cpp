@@ -4,6 +4,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/serial/object_tree.h"
 
 namespace engine {
@@ -66,9 +67,9 @@ GameObject* AssetDatabase::LoadTemplate(std::string_view path) {
     failed_[key] = true;
     return nullptr;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    Debug::LogError("[Resources] " + *file + ": not valid JSON");
+  const auto doc = ReadJson(*text, &error);
+  if (!doc) {
+    Debug::LogError("[Resources] " + *file + ": not valid JSON: " + error);
     failed_[key] = true;
     return nullptr;
   }
@@ -77,7 +78,7 @@ GameObject* AssetDatabase::LoadTemplate(std::string_view path) {
     return LoadTemplate(other);
   };
   failed_[key] = true;  // guards against reference cycles while building
-  TreeLoad load = LoadObjectTree(engine_.world(), doc, *file, assets);
+  TreeLoad load = LoadObjectTree(engine_.world(), *doc, *file, assets);
   failed_.erase(key);
   if (!load) {
     for (const auto& e : load.errors) Debug::LogError("[Resources] " + e);

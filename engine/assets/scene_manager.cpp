@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/serial/object_tree.h"
 
 namespace engine {
@@ -27,9 +28,13 @@ Scene* SceneManager::Load(std::string_view name, LoadSceneMode mode) {
     Debug::LogError("[SceneManager] " + error);
     return nullptr;
   }
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("roots") ||
-      !doc["roots"].is_array()) {
+  auto parsed = ReadJson(*text, &error);
+  if (!parsed) {
+    Debug::LogError("[SceneManager] " + *file + ": not valid JSON: " + error);
+    return nullptr;
+  }
+  nlohmann::json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("roots") || !doc["roots"].is_array()) {
     Debug::LogError("[SceneManager] " + *file + ": expected {\"name\": ..., \"roots\": [...]}");
     return nullptr;
   }

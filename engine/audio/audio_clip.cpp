@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
+#include "engine/json/json_reader.h"
 
 namespace engine {
 
@@ -250,8 +251,10 @@ std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(std::string
     if (error) *error = std::string(source) + ": " + what;
     return std::nullopt;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not a JSON document");
+  std::string reason;
+  auto parsed = ReadJson(text, &reason);
+  if (!parsed) return fail("not a JSON document: " + reason);
+  json& doc = *parsed;
   if (!doc.is_array()) return fail("expected a list of clips");
   std::vector<std::shared_ptr<AudioClip>> clips;
   std::set<std::string> names;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
+#include "engine/json/json_reader.h"
 
 namespace engine {
 
@@ -190,8 +191,10 @@ std::unique_ptr<AudioMixer> AudioMixer::FromJson(std::string_view name, std::str
     if (error) *error = std::string(source) + ": " + what;
     return nullptr;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not a JSON document");
+  std::string reason;
+  auto parsed = ReadJson(text, &reason);
+  if (!parsed) return fail("not a JSON document: " + reason);
+  json& doc = *parsed;
   if (!doc.is_object()) return fail("the document must be an object");
   auto mixer = std::make_unique<AudioMixer>();
   mixer->name_ = name;

@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/render/json_numbers.h"
 
 namespace engine {
@@ -23,8 +24,11 @@ std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::st
     if (error) *error = std::string(source) + ": " + what;
     return std::nullopt;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
+  std::string reason;
+  auto parsed = ReadJson(text, &reason);
+  if (!parsed) return fail("not a JSON document: " + reason);
+  json& doc = *parsed;
+  if (!doc.is_object()) return fail("not a JSON object");
   Material m(doc.contains("shader") && doc["shader"].is_string() ? doc["shader"].get<std::string>()
                                                                  : "Standard");
   if (doc.contains("shader") && !doc["shader"].is_string()) return fail("shader: expected a text");

@@ -7,6 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/render/json_numbers.h"
 #include "engine/render/texture.h"
 
@@ -63,8 +64,10 @@ std::optional<SpriteAtlas> SpriteAtlas::FromJson(std::string_view name, std::str
     if (error) *error = std::string(source) + ": " + what;
     return std::nullopt;
   };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("not a JSON document");
+  std::string reason;
+  auto parsed = ReadJson(text, &reason);
+  if (!parsed) return fail("not a JSON document: " + reason);
+  json& doc = *parsed;
   if (!doc.is_object()) return fail("the document must be an object");
   SpriteAtlas atlas;
   atlas.name_ = name;

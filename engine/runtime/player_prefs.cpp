@@ -6,6 +6,7 @@
 
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/runtime/engine.h"
 
 namespace engine {
@@ -19,22 +20,24 @@ void PlayerPrefsStore::Load() {
   if (!std::filesystem::exists(path_)) return;
   std::string error;
   auto text = ReadFile(path_, &error);
-  nlohmann::json doc;
-  bool ok = false;
+  std::optional<nlohmann::json> doc;
   if (text) {
-    doc = nlohmann::json::parse(*text, nullptr, false);
-    ok = !doc.is_discarded() && doc.is_object();
+    doc = ReadJson(*text, &error);
+    if (doc && !doc->is_object()) {
+      doc.reset();
+      error = "not a JSON object";
+    }
+    if (!doc) error = "corrupt preferences file " + path_ + ": " + error;
   }
-  if (!ok) {
+  if (!doc) {
     // Keep the damaged file for inspection and start from empty preferences.
     std::string aside = path_ + ".corrupt";
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
-    Debug::LogError("[PlayerPrefs] " + (text ? "corrupt preferences file " + path_ : error) +
-                    "; moved to " + aside + " and starting empty");
+    Debug::LogError("[PlayerPrefs] " + error + "; moved to " + aside + " and starting empty");
     return;
   }
-  for (auto& [key, value] : doc.items()) {
+  for (auto& [key, value] : doc->items()) {
     if (value.is_number_integer())
       values_[key] = value.get<int>();
     else if (value.is_number())

@@ -25,6 +25,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/file_io.h"
+#include "engine/json/json_reader.h"
 #include "engine/routine/routine.h"
 #include "game/data/xml_serializer.h"
 #include "game/foundation/inspector_attributes.h"
@@ -187,7 +188,7 @@ class DataLoader : public DataLoaderBase {
     if (format == Format::Json) {
       if constexpr (JsonDocument<D>) {
         auto d = std::make_shared<D>();
-        nlohmann::json::parse(text).get_to(*d);
+        engine::ParseJsonBounded(text).get_to(*d);
         return d;
       } else {
         throw XmlError(source + ": this document has no JSON form");

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/event.h"
+#include "engine/json/json_reader.h"
 #include "engine/net/web_request.h"
 #include "engine/routine/routine.h"
 #include "game/data/xml_serializer.h"
@@ -69,7 +70,7 @@ class RestAPI : public Controller<RestAPI> {
       if constexpr (XmlDocument<T>) return ObjectXMLSerializer<T>::LoadString(text);
       throw std::invalid_argument("this type has no XML form");
     }
-    return nlohmann::json::parse(text).get<T>();
+    return engine::ParseJsonBounded(text).get<T>();
   }
   template <class T>
   static T Deserialize(const IRestRequest& request);

@@ -13,6 +13,7 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
+#include "engine/json/json_reader.h"
 #include "game/foundation/extensions/date_time.h"
 #include "game/foundation/extensions/number_extensions.h"
 #include "game/services/json_record.h"
@@ -123,7 +124,9 @@ class BaseItemData : public std::enable_shared_from_this<T> {
   template <class M>
   static M ParseData(const CatalogItem& item) {
     M data;
-    from_json(Json::parse(item.customData.empty() ? std::string("{}") : item.customData), data);
+    from_json(engine::ParseJsonBounded<Json>(item.customData.empty() ? std::string("{}")
+                                                                     : item.customData),
+              data);
     return data;
   }
   template <class M>

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/json/json_reader.h"
+
 #include "game/services/playfab_manager.h"
 
 namespace game {
@@ -27,19 +29,18 @@ std::vector<DataManagerEntry> OrderByLoadPriority(std::vector<DataManagerEntry> 
   return entries;
 }
 
-std::string JsonObjectDictConverter::Write(const Entries& entries) {
-  std::string text = "{";
-  bool first = true;
-  for (const auto& [key, value] : entries) {
-    if (!first) text += ',';
-    first = false;
-    text += '"';
-    text += key;
-    text += "\": ";
-    text += value;
+std::optional<Json> JsonObjectDictConverter::Write(const Entries& entries, std::string* error) {
+  Json object = Json::object();
+  for (const auto& [key, text] : entries) {
+    std::string reason;
+    auto value = engine::ReadJson<Json>(text, &reason);
+    if (!value) {
+      if (error) *error = "\"" + key + "\" is not one complete JSON value: " + reason;
+      return std::nullopt;
+    }
+    object[key] = std::move(*value);
   }
-  text += '}';
-  return text;
+  return object;
 }
 
 }  // namespace game

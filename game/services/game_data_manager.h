@@ -77,19 +77,21 @@ std::vector<DataManagerEntry> DataManagerClasses();
 std::vector<DataManagerEntry> OrderByLoadPriority(std::vector<DataManagerEntry> entries);
 
 // Turns a backend map of key -> JSON text into one record: the entries are written as one JSON
-// object (each text inserted unchanged as its member's value) and that object is read by the
-// record's key names. A text that is not a complete JSON value, or a value that does not fit
-// its member, makes the whole record unreadable: nothing is returned and the reason is logged.
+// object (each text read as its member's value) and that object is read by the record's key
+// names. A text that is not one complete JSON value, or a value that does not fit its member,
+// makes the whole record unreadable: nothing is returned and the reason is logged.
 class JsonObjectDictConverter {
  public:
   using Entries = std::vector<std::pair<std::string, std::string>>;
 
-  static std::string Write(const Entries& entries);
+  // The entries as one object in their order (a repeated key keeps its first place and its last
+  // value), or nothing when a text is not one complete JSON value (the reason in `error`).
+  static std::optional<Json> Write(const Entries& entries, std::string* error = nullptr);
 
   template <class T>
   static std::optional<T> Deserialize(const Entries& entries, std::string* error = nullptr) {
     std::string reason;
-    auto json = ParseJson(Write(entries), &reason);
+    auto json = Write(entries, &reason);
     if (json) {
       try {
         T record;

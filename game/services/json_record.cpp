@@ -1,5 +1,6 @@
 #include "game/services/json_record.h"
 
+#include "engine/json/json_reader.h"
 #include "game/foundation/extensions/string_extensions.h"
 
 namespace game {
@@ -11,12 +12,7 @@ void from_json(const Json& j, JsonColor& color) {
 }
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
-  }
+  return engine::ReadJson<Json>(text, error);
 }
 
 }  // namespace game

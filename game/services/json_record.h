@@ -122,7 +122,8 @@ struct JsonColor {
 };
 void from_json(const Json& j, JsonColor& color);
 
-// Reads a JSON document, or nothing (with the reader's message in `error`).
+// Reads a JSON document from outside with the bounded reader, or nothing (with the reader's
+// message in `error`).
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace game

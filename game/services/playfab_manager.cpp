@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/json/json_reader.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/player_prefs.h"
 #include "engine/runtime/time.h"
@@ -305,7 +306,7 @@ void PlayFabManager::LoadCatalogItems(LoadStage& stage) {
     if (!text) return;
     CatalogItems items;
     try {
-      protocol::Json::parse(*text).get_to(items);
+      engine::ParseJsonBounded(*text).get_to(items);
     } catch (const protocol::Json::exception& e) {
       LogError(std::string("The offline copy ") + CatalogCacheFile +
                " could not be read: " + e.what());
@@ -339,7 +340,7 @@ void PlayFabManager::LoadPlayerData(LoadStage& stage) {
     if (!text) return;
     PlayerCombinedInfo info;
     try {
-      protocol::Json::parse(*text).get_to(info);
+      engine::ParseJsonBounded(*text).get_to(info);
     } catch (const protocol::Json::exception& e) {
       LogError(std::string("The offline copy ") + PlayerInfoCacheFile +
                " could not be read: " + e.what());

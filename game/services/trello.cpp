@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/json/json_reader.h"
 #include "engine/net/web_form.h"
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
@@ -188,7 +189,7 @@ nlohmann::json Trello::ReadReply(const engine::WebRequest& request, const std::s
                           Scrub(request.error().empty() ? "Network error" : request.error()));
   nlohmann::json reply;
   try {
-    reply = nlohmann::json::parse(request.text());
+    reply = engine::ParseJsonBounded(request.text());
   } catch (const nlohmann::json::exception&) {
     // The parser's own text quotes the reply, which is not ours to repeat.
     throw TrelloException("{}: the reply is not JSON", std::current_exception(), failure);

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.h"
+
 #include "platform/analytics/record_file.h"
 
 namespace ads {
@@ -17,7 +19,7 @@ AdService::AdService(std::filesystem::path folder, AdServiceDef def)
     : file_(folder / "events.jsonl"), def_(def) {
   std::ifstream in(folder / "settings.json", std::ios::binary);
   if (!in) return;
-  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  const auto settings = engine::ReadJson(in).value_or(nlohmann::json());
   if (!settings.is_object()) return;
   if (auto it = settings.find("delaySeconds"); it != settings.end() && it->is_number())
     def_.delaySeconds = it->get<float>();

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <random>
 
+#include "engine/json/json_reader.h"
+
 namespace backend {
 
 namespace calls = protocol::calls;
@@ -96,7 +98,8 @@ void BackendClient::Finish(const std::shared_ptr<PendingCall>& call,
     if (call->onError) call->onError(error);
     return;
   }
-  const Json body = Json::parse(response.body, nullptr, false);
+  std::string unreadable;
+  const Json body = engine::ReadJson(response.body, &unreadable).value_or(Json());
   if (response.status == 200 && body.is_object() && body.contains("data")) {
     try {
       if (call->isLogin) {
@@ -116,6 +119,7 @@ void BackendClient::Finish(const std::shared_ptr<PendingCall>& call,
     }
   }
   error = protocol::ErrorFromJson(response.status, body);
+  if (!unreadable.empty()) error.message += " (the answer is not JSON: " + unreadable + ")";
   if (error.code == BackendErrorCode::InvalidSessionTicket && !call->isLogin && !call->repeated &&
       hasLogin_ && def_.loginAgainOnRefusedTicket) {
     LoginAgainAndRepeat(call, error);

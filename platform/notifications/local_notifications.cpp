@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/json/json_reader.h"
+
 #include "platform/analytics/record_file.h"
 
 namespace notifications {
@@ -85,9 +87,9 @@ bool LocalNotificationService::CheckLaunch(std::string* error) {
   std::string problem;
   {
     std::ifstream in(file, std::ios::binary);
-    const auto j = nlohmann::json::parse(in, nullptr, false);
+    const auto j = engine::ReadJson(in, &problem).value_or(nlohmann::json());
     if (!j.is_object()) {
-      problem = "not a JSON object";
+      if (problem.empty()) problem = "not a JSON object";
     } else {
       try {
         launched = FromJson(j);

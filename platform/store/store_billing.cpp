@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.h"
+
 #include "platform/analytics/record_file.h"
 #include "platform/crypto/secure_random.h"
 #include "platform/store/store_receipt.h"
@@ -35,7 +37,7 @@ StoreBilling::StoreBilling(std::filesystem::path folder, StoreDef def)
   LoadPending();
   std::ifstream in(folder_ / "settings.json", std::ios::binary);
   if (!in) return;
-  const auto settings = nlohmann::json::parse(in, nullptr, false);
+  const auto settings = engine::ReadJson(in).value_or(nlohmann::json());
   if (!settings.is_object()) return;
   try {
     if (auto it = settings.find("products"); it != settings.end() && it->is_array()) {
@@ -151,7 +153,7 @@ std::filesystem::path StoreBilling::receiptKeyFile() const {
 void StoreBilling::LoadPending() {
   std::ifstream in(pending_file_, std::ios::binary);
   if (!in) return;
-  const auto list = nlohmann::json::parse(in, nullptr, false);
+  const auto list = engine::ReadJson(in).value_or(nlohmann::json());
   if (!list.is_array()) return;
   for (const auto& entry : list) {
     if (!entry.is_object()) continue;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.h"
+
 #include "platform/crypto/key_file.h"
 #include "platform/crypto/secure_random.h"
 
@@ -50,7 +52,7 @@ std::string CheckReceipt(std::string_view receipt, std::string_view productId,
                          std::string_view key) {
   if (key.size() < kMinKeyLength) return "no receipt key is configured";
   if (receipt.size() > kMaxReceiptLength) return "the receipt is too long";
-  const auto j = nlohmann::json::parse(receipt, nullptr, false);
+  const auto j = engine::ReadJson(receipt).value_or(nlohmann::json());
   if (!j.is_object()) return "the receipt is not a JSON object";
   const auto text = [&](const char* name) -> const std::string* {
     auto it = j.find(name);

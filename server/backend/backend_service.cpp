@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/json/json_reader.h"
 #include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
 #include "server/backend/cloud_functions.h"
@@ -154,8 +155,10 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
   try {
     if (!ValidRequestId(request.requestId))
       BadRequest("the request id must be up to 64 printable characters");
-    Json body = request.body.empty() ? Json::object() : Json::parse(request.body, nullptr, false);
-    if (body.is_discarded()) BadRequest("the request body is not valid JSON");
+    std::string reason;
+    auto parsed = request.body.empty() ? Json::object() : engine::ReadJson(request.body, &reason);
+    if (!parsed) BadRequest("the request body is not valid JSON: " + reason);
+    Json& body = *parsed;
     if (!body.is_object()) BadRequest("the request body must be a JSON object");
     Json data;
     if (request.call == calls::kLoginWithDeviceId) {
@@ -652,9 +655,10 @@ Json BackendService::RelayToken(const std::string& playerId, const Json& body) {
   }
 #if BACKEND_HAVE_RELAY_TOKEN
   const auto expires = static_cast<std::int64_t>(Now()) + def_.relayTokenTtlSeconds;
-  const std::string token = relay::protocol::SignToken(playerId, expires, def_.relayTokenKey);
+  std::string why;
+  const std::string token = relay::protocol::SignToken(playerId, expires, def_.relayTokenKey, &why);
   if (token.empty())
-    Refuse(BackendErrorCode::ServerError, 500, "the relay token could not be signed");
+    Refuse(BackendErrorCode::ServerError, 500, "the relay token could not be signed: " + why);
   return protocol::RelayTokenResult{token, expires};
 #else
   (void)playerId;

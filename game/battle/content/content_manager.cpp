@@ -6,6 +6,7 @@
 
 #include "engine/assets/asset_bundle_cache.h"
 #include "engine/core/field_visitor.h"
+#include "engine/json/json_reader.h"
 #include "engine/net/web_request.h"
 #include "game/data/content_url_service.h"
 #include "game/services/backend_session.h"
@@ -149,7 +150,7 @@ engine::Routine ContentManager::FetchListing() {
     LogError(listing_error_);
     co_return;
   }
-  auto doc = nlohmann::json::parse(request->text(), nullptr, false);
+  auto doc = engine::ReadJson(request->text()).value_or(nlohmann::json());
   std::map<std::string, ListingEntry> listing;
   bool ok = doc.is_object();
   if (ok) {

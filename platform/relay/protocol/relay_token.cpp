@@ -7,6 +7,8 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/json_reader.h"
+
 namespace relay::protocol {
 namespace {
 
@@ -63,12 +65,24 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
   return out;
 }
 
-std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key) {
-  if (key.empty() || userId.empty()) return {};
+std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key,
+                      std::string* error) {
+  const auto refuse = [error](const char* why) {
+    if (error) *error = why;
+    return std::string();
+  };
+  if (key.empty()) return refuse("no signing key");
+  if (userId.empty()) return refuse("the user id is empty");
   const nlohmann::json claims = {{"sub", std::string(userId)}, {"exp", expiresUnix}};
-  const std::string payload = Base64UrlEncode(claims.dump());
+  std::string text;
+  try {
+    text = claims.dump();  // strict: checks that the user id is UTF-8
+  } catch (const nlohmann::json::type_error&) {
+    return refuse("the user id is not valid UTF-8");
+  }
+  const std::string payload = Base64UrlEncode(text);
   const std::string signature = HmacSha256(key, payload);
-  if (signature.empty()) return {};
+  if (signature.empty()) return refuse("the signature could not be computed");
   return payload + "." + Base64UrlEncode(signature);
 }
 
@@ -89,8 +103,9 @@ std::optional<TokenClaims> VerifyToken(std::string_view token, std::string_view 
   }
   const auto json = Base64UrlDecode(payload);
   if (!json) return std::nullopt;
-  const nlohmann::json claims = nlohmann::json::parse(*json, nullptr, false);
-  if (claims.is_discarded() || !claims.is_object()) return std::nullopt;
+  const auto parsed = engine::ReadJson(*json);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& claims = *parsed;
   const auto sub = claims.find("sub");
   const auto exp = claims.find("exp");
   if (sub == claims.end() || !sub->is_string() || exp == claims.end() ||

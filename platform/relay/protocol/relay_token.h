@@ -17,9 +17,11 @@ struct TokenClaims {
   std::int64_t expiresUnix = 0;
 };
 
-// Returns the signed token, or an empty string when the key or the user id is empty
-// (an unkeyed token would be forgeable, so none is made).
-std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key);
+// Returns the signed token, or an empty string (with the reason in `error`) when the key or the
+// user id is empty (an unkeyed token would be forgeable, so none is made) or the user id is not
+// valid UTF-8 (the claims are JSON text). Never throws.
+std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key,
+                      std::string* error = nullptr);
 
 // Returns the claims when the token is well formed, its signature matches `key` (constant-time
 // compare) and it has not expired at `nowUnix` (valid while nowUnix < expiresUnix).

@@ -103,7 +103,7 @@ TEST(AnimatorControllerDocument, BrokenDocumentsNameTheSourceAndTheProblem) {
   }
   std::string error;
   EXPECT_FALSE(AnimatorController::ParseText("{ nope", "unit.json", &error));
-  EXPECT_EQ(error, "unit.json: not a JSON document");
+  EXPECT_EQ(error.rfind("unit.json: not a JSON document: ", 0), 0u) << error;
 }
 
 }  // namespace

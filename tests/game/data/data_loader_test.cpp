@@ -131,6 +131,22 @@ TEST_F(DataLoaderTest, JsonFormatUsesTheJsonExtensionAndRoundTrips) {
   EXPECT_EQ(again->Data()->GetVar("x")->value, "1");
 }
 
+TEST_F(DataLoaderTest, ADeeplyNestedJsonDocumentFailsTheLoadSayingWhy) {
+  data_test::WriteText(
+      persistent_ / "sub/dir/doc.json",
+      R"({"vars": )" + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+  DocLoader* l = Make<DocLoader>([](DocLoader& d) {
+    d.SetSource(DataLoaderBase::SourceType::PersistentData);
+    d.SetFileFormat(DataLoaderBase::Format::Json);
+  });
+  std::string error;
+  l->OnLoadError().Add([&](game::ILoader*, const std::string& e) { error = e; });
+  l->Load();
+  EXPECT_FALSE(l->IsLoaded());
+  EXPECT_NE(error.find("doc.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("nest deeper than 256 levels"), std::string::npos) << error;
+}
+
 TEST_F(DataLoaderTest, MissingAndBrokenDocumentsFailTheLoadNamingThePath) {
   struct Case {
     DataLoaderBase::SourceType source;

@@ -15,7 +15,7 @@ using game::JsonObjectDictConverter;
 
 TEST(JsonObjectDictConverter, ReadsTextsAsOneObjectAndRefusesBrokenValues) {
   EXPECT_EQ(JsonObjectDictConverter::Write({{"experience", "120"}, {"tester", "true"}}),
-            "{\"experience\": 120,\"tester\": true}");
+            game::Json::parse(R"({"experience": 120, "tester": true})"));
   auto data = JsonObjectDictConverter::Deserialize<game::PlayerData>(
       {{"experience", "120"}, {"tester", "true"}, {"monsters", "{}"}});
   ASSERT_TRUE(data);
@@ -30,6 +30,29 @@ TEST(JsonObjectDictConverter, ReadsTextsAsOneObjectAndRefusesBrokenValues) {
   EXPECT_FALSE(JsonObjectDictConverter::Deserialize<game::TitleData>(
       {{"gameTime", "1"}, {"timeCrystalCost", "\"x\""}}))
       << "a value of the wrong type makes the record unreadable";
+}
+
+TEST(JsonObjectDictConverter, KeysAndValuesCannotAddMembers) {
+  // Each text must be one complete value: one that carries more members, or runs past its own
+  // end, is refused instead of pasted into the object.
+  const std::vector<JsonObjectDictConverter::Entries> refused = {
+      {{"levelExp", R"({"base": 1}, "battleParams": {"blueTeamColor": "#000000"})"}},
+      {{"gameTime", "1, \"timeCrystalCost\": 5"}},
+      {{"gameTime", "1}"}},
+      {{"gameTime", ""}},
+      {{"gameTime", "[" + std::string(100'000, '[')}},
+  };
+  for (const auto& entries : refused) {
+    std::string error;
+    EXPECT_FALSE(JsonObjectDictConverter::Deserialize<game::TitleData>(entries, &error))
+        << entries[0].second.substr(0, 60);
+    EXPECT_NE(error.find("not one complete JSON value"), std::string::npos) << error;
+  }
+  // A key is a name, never text of the document.
+  const auto object = JsonObjectDictConverter::Write({{R"(a": 1, "gameTime)", "2"}});
+  ASSERT_TRUE(object);
+  EXPECT_EQ(object->size(), 1u);
+  EXPECT_FALSE(object->contains("gameTime"));
 }
 
 TEST(TitleData, MapsKeepDocumentOrderAndColoursRead) {

@@ -46,9 +46,25 @@ TEST(RelayToken, RejectsMalformedText) {
   }
 }
 
-TEST(RelayToken, SigningNeedsKeyAndUser) {
-  EXPECT_TRUE(SignToken("p", 10, "").empty());
-  EXPECT_TRUE(SignToken("", 10, kKey).empty());
+TEST(RelayToken, SigningRefusesNoKeyNoUserAndUserIdsThatAreNotUtf8) {
+  struct Case {
+    std::string user;
+    std::string_view key;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"p", "", "no signing key"},
+      {"", kKey, "the user id is empty"},
+      {"\xff", kKey, "the user id is not valid UTF-8"},
+      {"ok\xc3", kKey, "the user id is not valid UTF-8"},        // cut short
+      {"\xc0\xaf", kKey, "the user id is not valid UTF-8"},      // overlong '/'
+      {"\xed\xa0\x80", kKey, "the user id is not valid UTF-8"},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(SignToken(c.user, 10, c.key, &error), "") << c.reason;
+    EXPECT_EQ(error, c.reason);
+  }
 }
 
 TEST(RelayToken, UserIdsWithAnyCharactersRoundTrip) {

@@ -43,6 +43,8 @@ TEST_F(ServiceTest, BadRequestsGetAClearErrorAndChangeNothing) {
     int code;
   };
   const std::string forged(32, 'a');
+  // Deep enough that the service's copy of the parameters would overflow its stack.
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
   const std::vector<Case> cases = {
       {"malformed JSON", "GetTitleData", "{\"keys\": [", s.ticket, 400, 1000},
       {"body not an object", "GetTitleData", "[1,2]", s.ticket, 400, 1000},
@@ -52,6 +54,11 @@ TEST_F(ServiceTest, BadRequestsGetAClearErrorAndChangeNothing) {
        1004},
       {"parameters not an object", "ExecuteCloudFunction",
        R"({"functionName": "BuyGoldWithGems", "functionParameter": [1]})", s.ticket, 400, 1000},
+      {"parameters nested a million levels deep", "ExecuteCloudFunction",
+       R"({"functionName": "BuyGoldWithGems", "functionParameter": {"gold": )" + deep + "}}",
+       s.ticket, 400, 1000},
+      {"login nested a million levels deep", "LoginWithDeviceId", R"({"deviceId": )" + deep + "}",
+       "", 400, 1000},
       {"no ticket", "GetTitleData", "{}", "", 401, 1002},
       {"forged ticket", "GetTitleData", "{}", forged, 401, 1002},
       {"ticket of another form", "GetTitleData", "{}", "x' OR 1=1 --", 401, 1002},
@@ -65,6 +72,9 @@ TEST_F(ServiceTest, BadRequestsGetAClearErrorAndChangeNothing) {
     EXPECT_EQ(response.status, c.status) << c.what;
     EXPECT_EQ(body["error"]["code"], c.code) << c.what;
     EXPECT_FALSE(body["error"]["message"].get<std::string>().empty()) << c.what;
+    if (c.body.size() > deep.size())
+      EXPECT_NE(body["error"]["message"].get<std::string>().find("nest deeper"), std::string::npos)
+          << c.what;
   }
   // A function given arguments of the wrong type or missing ones refuses them as a script error.
   for (const Json& args : {Json{{"gold", "100"}}, Json::object(), Json{{"gold", 1e12}}}) {
