@@ -32,6 +32,21 @@ function(monster_link_data)
   endforeach()
 endfunction()
 
+# Fuzz builds (clang): our code carries the fuzzer's coverage, and any sanitizer finding stops
+# the run instead of printing and going on.
+option(MONSTER_BUILD_FUZZ "Build the fuzz targets under fuzz/ (clang's libFuzzer)" OFF)
+if(MONSTER_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "MONSTER_BUILD_FUZZ needs clang (use the preset \"fuzz\")")
+  endif()
+  # clang 14 cannot emit the function-type check of coroutines in covered code ("cannot
+  # represent a difference across sections"), so that one check is left out.
+  target_compile_options(monster_sanitizers INTERFACE -fsanitize=fuzzer-no-link
+                         -fno-sanitize-recover=all -fno-sanitize=function)
+  # Keeping the code free of warnings is the gcc builds' job; clang's own do not stop this one.
+  target_compile_options(monster_warnings INTERFACE -Wno-error)
+endif()
+
 # monster_library(<name> <alias> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per folder; the include root is the repository root so that
 # code includes "engine/core/object.h" style paths.

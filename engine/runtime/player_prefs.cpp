@@ -11,6 +11,20 @@
 
 namespace engine {
 
+namespace {
+// The file is JSON, which holds only UTF-8 text: a key or text that is not would make every later
+// save fail, so it is refused when set.
+bool Storable(std::string_view key, std::string_view text = {}) {
+  try {
+    (void)nlohmann::json{{key, text}}.dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    Debug::LogError("[PlayerPrefs] keys and texts must be UTF-8 text; the value is not stored");
+    return false;
+  }
+}
+}  // namespace
+
 PlayerPrefsStore::PlayerPrefsStore(std::string path) : path_(std::move(path)) {
   Load();
 }
@@ -88,14 +102,17 @@ std::string PlayerPrefsStore::GetString(std::string_view key, std::string_view f
   return std::string(fallback);
 }
 void PlayerPrefsStore::SetInt(std::string_view key, int value) {
+  if (!Storable(key)) return;
   values_[std::string(key)] = value;
   dirty_ = true;
 }
 void PlayerPrefsStore::SetFloat(std::string_view key, float value) {
+  if (!Storable(key)) return;
   values_[std::string(key)] = value;
   dirty_ = true;
 }
 void PlayerPrefsStore::SetString(std::string_view key, std::string_view value) {
+  if (!Storable(key, value)) return;
   values_[std::string(key)] = std::string(value);
   dirty_ = true;
 }

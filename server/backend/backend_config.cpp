@@ -33,7 +33,10 @@ void ApplyConfigFile(BackendConfig& config, const std::filesystem::path& file) {
   if (!in) throw ConfigError(file.string() + ": cannot be read");
   auto json = nlohmann::json::parse(in, nullptr, false);
   if (!json.is_object()) throw ConfigError(file.string() + ": not a JSON object");
-  for (const auto& [key, value] : json.items()) {
+  for (const auto& item : json.items()) {
+    // Named copies of the item's parts: lambdas cannot capture structured bindings in clang 14.
+    const std::string& key = item.key();
+    const nlohmann::json& value = item.value();
     auto text = [&](std::string& field) {
       if (!value.is_string()) throw ConfigError(file.string() + ": " + key + " must be a text");
       field = value.get<std::string>();

@@ -72,9 +72,10 @@ TEST_F(ServiceTest, BadRequestsGetAClearErrorAndChangeNothing) {
     EXPECT_EQ(response.status, c.status) << c.what;
     EXPECT_EQ(body["error"]["code"], c.code) << c.what;
     EXPECT_FALSE(body["error"]["message"].get<std::string>().empty()) << c.what;
-    if (c.body.size() > deep.size())
+    if (c.body.size() > deep.size()) {
       EXPECT_NE(body["error"]["message"].get<std::string>().find("nest deeper"), std::string::npos)
           << c.what;
+    }
   }
   // A function given arguments of the wrong type or missing ones refuses them as a script error.
   for (const Json& args : {Json{{"gold", "100"}}, Json::object(), Json{{"gold", 1e12}}}) {
