@@ -11,7 +11,12 @@ shift || true
 cd "$root"
 "$root/scripts/deps.sh"
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --parallel "${MONSTER_JOBS:-$(nproc)}"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  cmake --build --preset fuzz --parallel "${MONSTER_JOBS:-$(nproc)}"
+else
+  cmake --build build/fuzz --parallel "${MONSTER_JOBS:-$(nproc)}" --target fuzz_seeds "${targets[@]}"
+fi
 
 out=build/fuzz
 bin=$out/fuzz
@@ -19,7 +24,6 @@ rm -rf "$out/seeds" "$out/logs"
 mkdir -p "$out/findings" "$out/logs"
 "$bin/fuzz_seeds" "$out/seeds"
 
-targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$bin"/*_fuzzer; do targets+=("$(basename "$exe")"); done
 fi
