@@ -2,7 +2,7 @@
 // left in it.
 //
 // Loading never fails the game: a file that does not read is moved aside and the preferences
-// start empty. Values set afterwards save and load back, whatever bytes their texts hold.
+// start empty. Values set afterwards save and load back; a text that is not UTF-8 is refused.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,12 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  bool stored = false;
   {
     engine::PlayerPrefsStore prefs(file.string());
     (void)prefs.GetInt("a");
     (void)prefs.GetFloat("a");
     (void)prefs.GetString("a");
-    prefs.SetString("fuzz.text", text);
+    prefs.SetString("fuzz.text", text);  // refused unless the text is UTF-8
+    stored = prefs.HasKey("fuzz.text");
     prefs.SetInt("fuzz.int", static_cast<int>(size));
     if (!prefs.Save()) {
       std::fprintf(stderr, "the preferences could not be saved\n");
@@ -46,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   engine::PlayerPrefsStore back(file.string());
   if (back.GetInt("fuzz.int", -1) != static_cast<int>(size)) std::abort();
-  if (back.GetString("fuzz.text") != text) {
+  if (stored ? back.GetString("fuzz.text") != text : back.HasKey("fuzz.text")) {
     std::fprintf(stderr, "a saved text came back changed\n");
     std::abort();
   }

@@ -92,6 +92,12 @@ T Read(const Json& body) {
   }
 }
 
+// An error answer. Its message may quote the request's own bytes (a reader's error names the
+// token it stopped at), which need not be UTF-8: they are replaced, never thrown over.
+std::string ErrorBody(const protocol::BackendError& record) {
+  return protocol::ErrorToJson(record).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace
 
 BackendServiceDef DefaultBackendServiceDef() {
@@ -174,13 +180,13 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
     protocol::BackendError record;
     record.code = error.code();
     record.message = error.what();
-    response.body = protocol::ErrorToJson(record).dump();
+    response.body = ErrorBody(record);
   } catch (const nlohmann::json::exception& error) {
     response.status = 400;
     protocol::BackendError record;
     record.code = BackendErrorCode::InvalidRequest;
     record.message = std::string("malformed request: ") + error.what();
-    response.body = protocol::ErrorToJson(record).dump();
+    response.body = ErrorBody(record);
   } catch (const std::exception& error) {
     Log(LogLevel::Error,
         "req=" + request.requestId + " call=" + request.call + " failed: " + error.what());
@@ -188,7 +194,7 @@ ApiResponse BackendService::Handle(const ApiRequest& request) {
     protocol::BackendError record;
     record.code = BackendErrorCode::ServerError;
     record.message = "the server could not complete the request";
-    response.body = protocol::ErrorToJson(record).dump();
+    response.body = ErrorBody(record);
   }
   if (def_.log) {
     const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(

@@ -47,6 +47,7 @@ TEST_F(ServiceTest, BadRequestsGetAClearErrorAndChangeNothing) {
   const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
   const std::vector<Case> cases = {
       {"malformed JSON", "GetTitleData", "{\"keys\": [", s.ticket, 400, 1000},
+      {"text that is not UTF-8", "GetTitleData", "{\"keys\": [\"\x94\x96\"]}", s.ticket, 400, 1000},
       {"body not an object", "GetTitleData", "[1,2]", s.ticket, 400, 1000},
       {"wrong field type", "GetTitleData", R"({"keys": "eggCosts"})", s.ticket, 400, 1000},
       {"unknown call", "DropTables", "{}", s.ticket, 404, 1003},
