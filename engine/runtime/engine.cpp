@@ -1,5 +1,6 @@
 #include "engine/runtime/engine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -74,12 +75,17 @@ Engine::~Engine() {
   prefs_->Save();
   // Services go before the world so none of them outlives what it refers to.
   for (auto it = service_order_.rbegin(); it != service_order_.rend(); ++it) it->reset();
-  services_.clear();
+  by_slot_.clear();
   if (CurrentEngine() == this) {
     CurrentEngine() = nullptr;
     World::SetCurrent(nullptr);
     RoutineScheduler::SetCurrent(nullptr);
   }
+}
+
+std::size_t Engine::NextServiceSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1);
 }
 
 Engine* Engine::Current() {

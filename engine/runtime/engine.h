@@ -94,27 +94,38 @@ class Engine {
   const EngineDef& def() const { return def_; }
 
   // The service of type S, made on first use (with this engine when S takes an Engine&).
+  // Each service type has a process-wide slot number, so a lookup is one array read (services
+  // are asked for many times a frame: the screen, the canvas registry, the event system ...).
   template <class S>
   S& Service() {
-    auto it = services_.find(typeid(S));
-    if (it != services_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = ServiceSlot<S>();
+    if (slot < by_slot_.size() && by_slot_[slot]) return static_cast<S&>(*by_slot_[slot]);
     std::unique_ptr<EngineService> made;
     if constexpr (std::is_constructible_v<S, Engine&>)
       made = std::make_unique<S>(*this);
     else
       made = std::make_unique<S>();
     S& ref = static_cast<S&>(*made);
-    services_.emplace(typeid(S), made.get());
+    // The constructor may have asked for other services: size the table after it.
+    if (by_slot_.size() <= slot) by_slot_.resize(slot + 1, nullptr);
+    by_slot_[slot] = made.get();
     service_order_.push_back(std::move(made));
     return ref;
   }
   template <class S>
   S* FindService() {
-    auto it = services_.find(typeid(S));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+    const std::size_t slot = ServiceSlot<S>();
+    return slot < by_slot_.size() ? static_cast<S*>(by_slot_[slot]) : nullptr;
   }
 
  private:
+  static std::size_t NextServiceSlot();
+  template <class S>
+  static std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+  }
+
   template <class Fn>
   void ForServices(Fn&& fn) {
     // Index loop: a hook may create another service.
@@ -128,7 +139,7 @@ class Engine {
   InputState input_;
   ApplicationState application_;
   std::unique_ptr<PlayerPrefsStore> prefs_;
-  std::unordered_map<std::type_index, EngineService*> services_;
+  std::vector<EngineService*> by_slot_;  // by ServiceSlot<S>(); null where none is made
   std::vector<std::unique_ptr<EngineService>> service_order_;
   Engine* previous_current_ = nullptr;
 };

@@ -3,8 +3,15 @@
 #include "engine/core/component_registry.h"
 #include "game/screens/overlays/ui_load_screen.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/widgets/check_visibility.h"
+#include "game/ui/widgets/glass.h"
+#include "game/ui/widgets/stretch.h"
+#include "game/ui/windows/transition_group.h"
+#include "game/ui/windows/ui_modal_window.h"
 #include "game/ui/windows/ui_window.h"
+#include "game/ui/windows/ui_window_actions.h"
 #include "game/ui/windows/ui_window_effect.h"
+#include "game/ui/windows/ui_window_group.h"
 
 namespace game {
 
@@ -18,6 +25,25 @@ void RegisterUiTypes() {
   r.Register<UIWindowSlideEffect>("UIWindowSlideEffect");
   r.Register<UIManager>("UIManager");
   r.Register<UILoadScreen>("UILoadScreen");
+  // Window wiring, dialogs and transitions.
+  r.Register<UIWindowGroup>("UIWindowGroup");
+  r.Register<UIWindowListener>("UIWindowListener");
+  r.Register<UIWindowInitializer>("UIWindowInitializer");
+  r.Register<UINavigateAction>("UINavigateAction");
+  r.Register<UIReturnAction>("UIReturnAction");
+  r.Register<UIModalWindow>("UIModalWindow");
+  r.Register<MoveHorizontalTransitionGroup>("MoveHorizontalTransitionGroup");
+  r.Register<MoveVerticalTransitionGroup>("MoveVerticalTransitionGroup");
+  r.Register<SlideHorizontalTransitionGroup>("SlideHorizontalTransitionGroup");
+  r.Register<SlideVerticalTransitionGroup>("SlideVerticalTransitionGroup");
+  r.Register<FlipTransitionGroup>("FlipTransitionGroup");
+  r.Register<FlipHorizontalTransitionGroup>("FlipHorizontalTransitionGroup");
+  r.Register<FlipVerticalTransitionGroup>("FlipVerticalTransitionGroup");
+  // World-space widgets and stretched images.
+  r.Register<CheckVisibility>("CheckVisibility");
+  r.Register<Glass>("Glass");
+  r.Register<StretchImage>("StretchImage");
+  r.Register<StretchRawImage>("StretchRawImage");
 }
 
 }  // namespace game
