@@ -57,25 +57,6 @@ struct CheckerScene {
   }
 };
 
-void RunFrames(benchmark::State& state, engine::Engine& engine) {
-  for (auto _ : state) engine.Step(kFrame);
-  state.counters["widgets"] = kWidgets;
-}
-
-void BM_Frame_Bare200Rects(benchmark::State& state) {
-  engine::Debug::SetEcho(false);
-  CheckerScene scene(false);
-  RunFrames(state, scene.engine);
-}
-BENCHMARK(BM_Frame_Bare200Rects)->Unit(benchmark::kMicrosecond);
-
-void BM_Frame_200VisibilityCheckers(benchmark::State& state) {
-  engine::Debug::SetEcho(false);
-  CheckerScene scene(true);
-  RunFrames(state, scene.engine);
-}
-BENCHMARK(BM_Frame_200VisibilityCheckers)->Unit(benchmark::kMicrosecond);
-
 // 200 sprite images on a scaled canvas, with or without a stretch on each.
 struct StretchScene {
   engine::Engine engine{BenchDef()};
@@ -102,19 +83,24 @@ struct StretchScene {
   }
 };
 
-void BM_Frame_Bare200Images(benchmark::State& state) {
+// Frames of the scene, with the widgets (`with`) or without them (the bare frame).
+template <class Scene>
+void RunFrames(benchmark::State& state, bool with) {
   engine::Debug::SetEcho(false);
-  StretchScene scene(false);
-  RunFrames(state, scene.engine);
+  Scene scene(with);
+  for (auto _ : state) scene.engine.Step(kFrame);
+  state.counters["widgets"] = kWidgets;
 }
-BENCHMARK(BM_Frame_Bare200Images)->Unit(benchmark::kMicrosecond);
-
-void BM_Frame_200StretchImages(benchmark::State& state) {
-  engine::Debug::SetEcho(false);
-  StretchScene scene(true);
-  RunFrames(state, scene.engine);
+void BM_CheckerFrame(benchmark::State& state, bool with) {
+  RunFrames<CheckerScene>(state, with);
 }
-BENCHMARK(BM_Frame_200StretchImages)->Unit(benchmark::kMicrosecond);
+void BM_StretchFrame(benchmark::State& state, bool with) {
+  RunFrames<StretchScene>(state, with);
+}
+BENCHMARK_CAPTURE(BM_CheckerFrame, Bare200Rects, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CheckerFrame, VisibilityCheckers200, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StretchFrame, Bare200Images, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StretchFrame, StretchImages200, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
