@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "game/battle/arena/fog_of_sight.h"
 #include "game/battle/audio/audio_manager.h"
+#include "game/battle/camera/game_camera.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void RegisterBattleViewTypes() {
   auto& r = engine::ComponentRegistry::Instance();
   r.Register<SightFogEffect>("SightFogEffect");
   r.Register<AudioManager>("AudioManager");
+  r.Register<GameCamera>("GameCamera");
 }
 
 }  // namespace game

@@ -6,7 +6,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/runtime/time.h"
+#include "game/battle/units/battle_unit.h"
+#include "game/battle/units/monster.h"
 #include "game/foundation/extensions/color_extensions.h"
 #include "game/foundation/extensions/rect_extensions.h"
 
@@ -28,10 +31,93 @@ float Now() {
 
 // [SECTION] targets
 
+GameCameraFocus::FocusTarget::FocusTarget(BattleUnit* unit, FocusMode mode)
+    : focusMode_(mode), watched_(unit) {
+  if (!unit) return;
+  position_ = unit->UpperPosition();
+  switch (mode) {
+    case FocusMode::Visibility:
+    case FocusMode::VisibilityTracked:
+      if (unit->IsVisible()) Attach();
+      // A tracked unit already seen needs no more news of its visibility.
+      if (mode == FocusMode::Visibility || !unit->IsVisible())
+        visibilityToken_ = unit->OnVisibilityChanged.Add(
+            [this](BattleUnit*, bool visible) { OnVisibilityChanged(visible); });
+      break;
+    case FocusMode::UnderAttack:
+      underAttackToken_ = unit->OnUnderAttackChanged.Add([this](BattleUnit*, bool underAttack) {
+        if (underAttack)
+          Attach();
+        else
+          Detach();
+      });
+      break;
+    case FocusMode::Always:
+      Attach();
+      break;
+  }
+}
+
 GameCameraFocus::FocusTarget::FocusTarget(const glm::vec3& point)
     : focusMode_(FocusMode::Always), valid_(true), position_(point) {}
 
+GameCameraFocus::FocusTarget::~FocusTarget() {
+  BattleUnit* unit = watched_.Get();
+  if (!unit) return;  // the unit's events went with it
+  if (visibilityToken_) unit->OnVisibilityChanged.Remove(visibilityToken_);
+  if (underAttackToken_) unit->OnUnderAttackChanged.Remove(underAttackToken_);
+  if (defeatedToken_) unit->OnDefeated.Remove(defeatedToken_);
+  if (disposeToken_) unit->OnDispose.Remove(disposeToken_);
+}
+
+BattleUnit* GameCameraFocus::FocusTarget::Unit() const {
+  return unit_.Get();
+}
+
+void GameCameraFocus::FocusTarget::Attach() {
+  BattleUnit* unit = watched_.Get();
+  if (!unit || unit_) return;
+  unit_ = watched_;
+  valid_ = true;
+  // Defeat and disposal start the 2 s countdown once each; the target stays valid meanwhile.
+  defeatedToken_ = unit->OnDefeated.Add([this](BattleUnit* u, BattleUnit*) {
+    u->OnDefeated.Remove(defeatedToken_);
+    defeatedToken_ = 0;
+    UnitRemoved();
+  });
+  disposeToken_ = unit->OnDispose.Add([this](BattleUnit* u) {
+    u->OnDispose.Remove(disposeToken_);
+    disposeToken_ = 0;
+    UnitRemoved();
+  });
+}
+
+void GameCameraFocus::FocusTarget::Detach() {
+  if (BattleUnit* unit = unit_.Get()) {
+    if (defeatedToken_) unit->OnDefeated.Remove(defeatedToken_);
+    if (disposeToken_) unit->OnDispose.Remove(disposeToken_);
+  }
+  defeatedToken_ = disposeToken_ = 0;
+  unit_ = nullptr;
+  valid_ = false;
+}
+
+void GameCameraFocus::FocusTarget::OnVisibilityChanged(bool visible) {
+  if (focusMode_ == FocusMode::VisibilityTracked) {
+    if (!visible) return;
+    // Seen once: followed from now on, hidden or not.
+    if (BattleUnit* unit = watched_.Get()) unit->OnVisibilityChanged.Remove(visibilityToken_);
+    visibilityToken_ = 0;
+    Attach();
+  } else if (visible) {
+    Attach();
+  } else {
+    Detach();
+  }
+}
+
 glm::vec3 GameCameraFocus::FocusTarget::Position() {
+  if (BattleUnit* unit = unit_.Get()) position_ = unit->UpperPosition();
   return position_;
 }
 
@@ -44,6 +130,10 @@ void GameCameraFocus::FocusTarget::UnitRemoved() {
 }
 
 // [SECTION] groups
+
+void GameCameraFocus::FocusGroup::AddUnit(BattleUnit* unit, FocusTarget::FocusMode mode) {
+  targets_.push_back(std::make_unique<FocusTarget>(unit, mode));
+}
 
 void GameCameraFocus::FocusGroup::AddPoint(const glm::vec3& point) {
   targets_.push_back(std::make_unique<FocusTarget>(point));
@@ -80,6 +170,10 @@ glm::vec2 GameCameraFocus::FocusGroup::ProjectPosition(const glm::vec3& p) const
 GameCameraFocus::GameCameraFocus(const CameraParams& params, float aspect)
     : camParams_(&params), camAspect_(aspect) {}
 
+GameCameraFocus::~GameCameraFocus() {
+  if (createdToken_) BattleUnit::OnCreated().Remove(createdToken_);
+}
+
 GameCameraFocus::Geometry GameCameraFocus::ComputeGeometry(const CameraParams& params, float aspect,
                                                            const glm::vec3& from,
                                                            const glm::vec3& to) {
@@ -106,7 +200,8 @@ void GameCameraFocus::UpdateGeometry() {
       ComputeGeometry(*camParams_, camAspect_, titanFrom_ + 2.0f * kUp, titanTo_ + 2.0f * kUp);
 }
 
-void GameCameraFocus::Init(const glm::vec3& from, const glm::vec3& to) {
+void GameCameraFocus::Init(const glm::vec3& from, const glm::vec3& to,
+                           const std::vector<BattleUnit*>& titans) {
   titanFrom_ = from;
   titanTo_ = to;
   UpdateGeometry();
@@ -114,6 +209,28 @@ void GameCameraFocus::Init(const glm::vec3& from, const glm::vec3& to) {
   unitGroup_ = std::make_unique<FocusGroup>(g.plane, g.planeCenter, g.planeRotInv);
   titanGroup_ = std::make_unique<FocusGroup>(g.plane, g.planeCenter, g.planeRotInv);
   tutorialGroup_ = std::make_unique<FocusGroup>(g.plane, g.planeCenter, g.planeRotInv);
+  using Mode = FocusTarget::FocusMode;
+  for (BattleUnit* titan : titans) {
+    if (!titan || !titan->IsAlive()) continue;
+    titanGroup_->AddUnit(titan, Mode::Always);
+    unitGroup_->AddUnit(titan, Mode::UnderAttack);
+    if (titan->Team() == Team::Red) tutorialGroup_->AddUnit(titan, Mode::Always);
+  }
+  // Titans do not move: these two rectangles hold for the match.
+  titanGroup_->Update();
+  tutorialGroup_->Update();
+  world_ = engine::World::Current();
+  if (!createdToken_)
+    createdToken_ = BattleUnit::OnCreated().Add([this](BattleUnit* u) { OnUnitCreated(u); });
+}
+
+void GameCameraFocus::OnUnitCreated(BattleUnit* unit) {
+  if (!unit || !unitGroup_ || engine::RefBase(unit).world() != world_) return;
+  if (unit->Team() == Team::Neutral)
+    unitGroup_->AddUnit(unit, FocusTarget::FocusMode::UnderAttack);
+  else if (dynamic_cast<Monster*>(unit) &&
+           (unit->Team() == Team::Blue || unit->Team() == Team::Red))
+    unitGroup_->AddUnit(unit, FocusTarget::FocusMode::VisibilityTracked);
 }
 
 GameCameraFocus::GroupChoice GameCameraFocus::ChooseGroup(bool wholeArena, bool tutorial,

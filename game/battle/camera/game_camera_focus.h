@@ -22,11 +22,19 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/geometry.h"
 #include "engine/core/rect.h"
+#include "engine/core/ref.h"
 #include "game/services/title_data.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
+
+class BattleUnit;
 
 class GameCameraFocus {
  public:
@@ -47,12 +55,18 @@ class GameCameraFocus {
    public:
     enum class FocusMode { Visibility = 0, VisibilityTracked = 1, UnderAttack = 2, Always = 3 };
 
+    // Follows the unit by its mode: Visibility while visible, VisibilityTracked from the first
+    // time it is seen, UnderAttack while under attack, Always at once. A target whose unit is
+    // defeated or disposed keeps its last position and expires 2 s of game time later.
+    FocusTarget(BattleUnit* unit, FocusMode mode);
     // A fixed point, always valid.
     explicit FocusTarget(const glm::vec3& point);
+    ~FocusTarget();
     FocusTarget(const FocusTarget&) = delete;
     FocusTarget& operator=(const FocusTarget&) = delete;
 
     FocusMode focusMode() const { return focusMode_; }
+    BattleUnit* Unit() const;
     bool Valid() const { return valid_; }
     float DisposeTime() const { return disposeTime_; }
     // The unit's upper position while it exists (and stored), else the stored one.
@@ -63,7 +77,15 @@ class GameCameraFocus {
     void UnitRemoved();
 
    private:
+    void Attach();
+    void Detach();
+    void OnVisibilityChanged(bool visible);
+
     FocusMode focusMode_ = FocusMode::Always;
+    engine::Ref<BattleUnit> watched_;  // the unit whose events hold the tokens below
+    engine::Ref<BattleUnit> unit_;     // set while attached
+    engine::EventToken visibilityToken_ = 0, underAttackToken_ = 0, defeatedToken_ = 0,
+                       disposeToken_ = 0;
     bool valid_ = false;
     glm::vec3 position_{0.0f};
     float disposeTime_ = std::numeric_limits<float>::max();
@@ -75,6 +97,7 @@ class GameCameraFocus {
         : plane_(plane), planeCenter_(planeCenter), projRot_(projRot) {}
 
     const engine::Rect& Rect() const { return rect_; }
+    void AddUnit(BattleUnit* unit, FocusTarget::FocusMode mode);
     void AddPoint(const glm::vec3& point);
     // Drops the expired targets, then bounds the valid ones' plane coordinates. With no valid
     // target the rectangle keeps its last value.
@@ -97,11 +120,17 @@ class GameCameraFocus {
 
   // `params` must outlive the focus; it is read at every call.
   GameCameraFocus(const CameraParams& params, float aspect);
+  ~GameCameraFocus();
   GameCameraFocus(const GameCameraFocus&) = delete;
   GameCameraFocus& operator=(const GameCameraFocus&) = delete;
 
-  // A new match: the geometry of the two titan locator positions and fresh groups.
-  void Init(const glm::vec3& from, const glm::vec3& to);
+  // A new match: the geometry of the two titan locator positions, fresh groups with the living
+  // titans (titan group: always; unit group: while under attack; tutorial group: the Red one),
+  // and from the first call on the watch for created units of this engine (gem guardians
+  // while under attack, Blue and Red monsters from the first time they are seen).
+  void Init(const glm::vec3& from, const glm::vec3& to,
+            const std::vector<BattleUnit*>& titans = {});
+  void OnUnitCreated(BattleUnit* unit);
   // The camera position for the current focus.
   glm::vec3 GetCameraPos(bool wholeArena, bool tutorial);
   // The camera position that shows exactly the rectangle (plane coordinates).
@@ -132,6 +161,8 @@ class GameCameraFocus {
   Geometry geometry_;
   glm::vec3 titanFrom_{0.0f}, titanTo_{0.0f};  // the locator positions of the current match
   std::unique_ptr<FocusGroup> titanGroup_, unitGroup_, tutorialGroup_;
+  engine::EventToken createdToken_ = 0;
+  engine::World* world_ = nullptr;  // the engine whose units this focus watches
 };
 
 }  // namespace game
