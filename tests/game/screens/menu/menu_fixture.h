@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/game_types.h"
 #include "game/screens/menu/ui_player_name_selector.h"
 #include "game/services/service_hooks.h"
+#include "server/backend/sqlite_storage.h"
 #include "tests/common/test_dir.h"
 
 namespace menu_test {
@@ -137,6 +139,16 @@ class MenuTest : public ::testing::Test {
       engine_->input().InjectKey(engine::KeyCode::Backspace, false);
       engine_->Step(kFrame);
     }
+  }
+
+  // The embedded backend's own database, opened beside it as a second connection: what the
+  // server holds, written and read without the client.
+  std::unique_ptr<backend::server::SqliteStorage> BackendStorage() const {
+    const auto dir = std::filesystem::path(engine_->def().persistentDataPath) / "backend";
+    std::filesystem::create_directories(dir);
+    backend::server::SqliteStorageDef def = backend::server::DefaultSqliteStorageDef();
+    def.path = (dir / "backend.sqlite").string();
+    return std::make_unique<backend::server::SqliteStorage>(def);
   }
 
   std::string Errors() const {

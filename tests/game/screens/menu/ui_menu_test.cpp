@@ -108,5 +108,48 @@ TEST_F(MenuFlow, FreshPlayerNamesThemselfChoosesATitanAndSwitchesPages) {
   }
 }
 
+// Crystals the backend grants on its own side pay for a second titan; choosing it by taps sends
+// "SelectTitan", and the backend keeps the choice.
+TEST_F(MenuFlow, ASecondTitanBoughtWithGrantedCrystalsIsChosenOnTheBackend) {
+  BootToMenu();
+  const std::string player = game::BackendSession::Current().Client().playerId();
+  ASSERT_FALSE(player.empty());
+  const auto storage = BackendStorage();
+  {
+    auto tx = storage->Begin(true);
+    ASSERT_TRUE(tx->ChangeBalance(player, "EC", 300, "Grant", "support-grant-1", 0));
+    tx->Commit();
+  }
+  const auto selection = [&] {
+    auto tx = storage->Begin(false);
+    auto data = tx->GetData(player, backend::server::DataScope::ReadOnly, {"selection"});
+    return data.contains("selection") ? data["selection"].value : std::string();
+  };
+  EXPECT_NE(selection().find("titan_human"), std::string::npos);
+
+  auto* home = game::UIMenuSection::Get<game::UIHome>();
+  game::UITitanSelector* selector = home->titanSelector.Get();
+  const std::string sel = "UI/UI Canvas/Menu/Pages/Sections/Home/TitanSelector/";
+  Tap("UI/UI Canvas/Menu/Pages/Sections/Home/OpenSelectionButton");
+  Advance(1.0f);
+  Tap(sel + "NextButton");
+  game::TitanData* second = selector->Current();
+  ASSERT_FALSE(second->IsAvailable());
+  Tap(sel + "TitanPanel/UnlockButton");
+  ASSERT_TRUE(Pump([&] { return second->IsAvailable(); })) << Errors();
+  {
+    auto tx = storage->Begin(false);
+    EXPECT_EQ(tx->GetBalances(player)["EC"], 100) << "400 crystals less the 300 of the unlock";
+  }
+  ASSERT_TRUE(selector->useButton->gameObject()->activeSelf());
+  EXPECT_FALSE(selector->unlockButton->gameObject()->activeSelf());
+
+  Tap(sel + "TitanPanel/UseButton");
+  EXPECT_EQ(game::TitanManager::GetInstance().CurrentTitan, second) << "at once, before the answer";
+  ASSERT_TRUE(Pump([&] { return selection().find(second->ItemId()) != std::string::npos; }))
+      << selection();
+  EXPECT_EQ(game::TitanManager::GetInstance().CurrentTitan, second);
+}
+
 }  // namespace
 }  // namespace menu_test

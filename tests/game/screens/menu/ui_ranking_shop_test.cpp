@@ -2,8 +2,6 @@
 // read back from the backend, all by taps.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/screens/menu/ui_buy_gold_with_gems.h"
@@ -16,7 +14,6 @@
 #include "game/services/backend_session.h"
 #include "game/services/player_manager.h"
 #include "game/services/store_manager.h"
-#include "server/backend/sqlite_storage.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
 namespace menu_test {
@@ -29,12 +26,8 @@ class MenuPages : public MenuTest {
  protected:
   // Other players on the leaderboard before this player's account exists.
   void SeedLeaderboard(int players) {
-    const auto dir = std::filesystem::path(engine_->def().persistentDataPath) / "backend";
-    std::filesystem::create_directories(dir);
-    backend::server::SqliteStorageDef def = backend::server::DefaultSqliteStorageDef();
-    def.path = (dir / "backend.sqlite").string();
-    backend::server::SqliteStorage storage(def);
-    auto tx = storage.Begin(true);
+    auto storage = BackendStorage();
+    auto tx = storage->Begin(true);
     for (int i = 1; i <= players; ++i) {
       const std::string id = "seed" + std::to_string(1000 + i);
       tx->CreatePlayer({id, "device-" + id, "Player " + std::to_string(i), 0});
