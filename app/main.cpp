@@ -1,7 +1,7 @@
 // Monster Arena, headless: starts the game on its embedded defaults and runs its frame loop.
 //
 //   monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR] [--assets DIR] [--scene
-//   NAME]
+//   NAME] [--window] [--size WxH] [--script FILE] [--screenshots DIR]
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/play_loop.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/debug.h"
 #include "engine/render/ui_bridge.h"
@@ -23,9 +24,7 @@
 namespace {
 
 struct Options {
-  long frames = -1;
-  double seconds = -1.0;
-  bool realtime = false;
+  PlayOptions play;
   std::string data;
   std::string assets;
   std::string scene = "Boot";
@@ -115,8 +114,12 @@ class StartupProgressLog : public engine::EngineService {
 void Usage() {
   std::fprintf(stderr,
                "usage: monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR]\n"
-               "                     [--assets DIR] [--scene NAME]\n"
-               "Without --frames or --seconds the game runs until it quits.\n");
+               "                     [--assets DIR] [--scene NAME] [--window] [--size WxH]\n"
+               "                     [--script FILE] [--screenshots DIR]\n"
+               "Without --frames or --seconds the game runs until it quits (or its script\n"
+               "ends). --window opens a window where there is a display (else the game stays\n"
+               "headless); --script plays a file of pointer actions and screenshot steps,\n"
+               "written as PNG files into --screenshots (default: the current folder).\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -133,15 +136,34 @@ bool Parse(int argc, char** argv, Options& o) {
     if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return false;
-      o.frames = std::strtol(v, &end, 10);
-      if (*end || o.frames < 0) return false;
+      o.play.frames = std::strtol(v, &end, 10);
+      if (*end || o.play.frames < 0) return false;
     } else if (a == "--seconds") {
       const char* v = value("--seconds");
       if (!v) return false;
-      o.seconds = std::strtod(v, &end);
-      if (*end || o.seconds < 0) return false;
+      o.play.seconds = std::strtod(v, &end);
+      if (*end || o.play.seconds < 0) return false;
     } else if (a == "--realtime") {
-      o.realtime = true;
+      o.play.realtime = true;
+    } else if (a == "--window") {
+      o.play.window = true;
+    } else if (a == "--size") {
+      const char* v = value("--size");
+      if (!v) return false;
+      long w = std::strtol(v, &end, 10);
+      if (*end != 'x') return false;
+      long h = std::strtol(end + 1, &end, 10);
+      if (*end || w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+      o.play.width = static_cast<int>(w);
+      o.play.height = static_cast<int>(h);
+    } else if (a == "--script") {
+      const char* v = value("--script");
+      if (!v) return false;
+      o.play.script = v;
+    } else if (a == "--screenshots") {
+      const char* v = value("--screenshots");
+      if (!v) return false;
+      o.play.screenshots = v;
     } else if (a == "--data") {
       const char* v = value("--data");
       if (!v) return false;
@@ -186,14 +208,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.Service<StartupProgressLog>();
-  if (options.frames >= 0) {
-    engine.Run(static_cast<int>(options.frames), options.realtime);
-  } else if (options.seconds >= 0) {
-    engine.RunFor(options.seconds, options.realtime);
-  } else {
-    while (!engine.quitRequested()) engine.Run(60, true);
-  }
+  int result = RunPlay(engine, options.play);
   engine::Debug::Log("[Game] stopped after " + std::to_string(engine.time().frameCount) +
                      " frames");
-  return 0;
+  return result;
 }

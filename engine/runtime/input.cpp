@@ -22,6 +22,9 @@ void InputState::InjectMouseButton(int button, bool down) {
 void InputState::InjectScroll(glm::vec2 delta) {
   pending_scroll_ += delta;
 }
+void InputState::InjectText(std::string_view utf8) {
+  pending_text_ += utf8;
+}
 
 void InputState::BeginFrame() {
   down_.fill(false);
@@ -33,6 +36,8 @@ void InputState::BeginFrame() {
     held_[i] = e.down;
   }
   key_queue_.clear();
+  input_string_.swap(pending_text_);
+  pending_text_.clear();
 
   // Touches that ended last frame go; the others become stationary unless moved now.
   std::erase_if(touches_, [](const Touch& t) {
@@ -110,6 +115,9 @@ glm::vec2 Input::mousePosition() {
 }
 glm::vec2 Input::mouseScrollDelta() {
   return I().mouseScrollDelta();
+}
+const std::string& Input::inputString() {
+  return I().inputString();
 }
 bool Input::GetMouseButton(int b) {
   return I().GetMouseButton(b);

@@ -2,6 +2,8 @@
 // Keyboard, touch and mouse input of the current frame. Tests and the platform layer inject
 // events; they take effect at the input phase of the next Step.
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -91,6 +93,8 @@ class InputState {
   void InjectMousePosition(glm::vec2 position);
   void InjectMouseButton(int button, bool down);
   void InjectScroll(glm::vec2 delta);
+  // Text typed on the platform's text input (UTF-8); the field being edited takes it.
+  void InjectText(std::string_view utf8);
 
   // Called by the engine at the input phase.
   void BeginFrame();
@@ -101,6 +105,8 @@ class InputState {
   const std::vector<Touch>& touches() const { return touches_; }
   glm::vec2 mousePosition() const { return mouse_position_; }
   glm::vec2 mouseScrollDelta() const { return scroll_; }
+  // The text typed since the last frame (UTF-8).
+  const std::string& inputString() const { return input_string_; }
   bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_held_[b]; }
   bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouse_down_[b]; }
   bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouse_up_[b]; }
@@ -128,6 +134,7 @@ class InputState {
   std::vector<Touch> touches_;
   glm::vec2 mouse_position_{0.0f}, pending_mouse_{0.0f}, scroll_{0.0f}, pending_scroll_{0.0f};
   bool mouse_moved_ = false;
+  std::string input_string_, pending_text_;
   std::array<bool, 3> mouse_held_{}, mouse_down_{}, mouse_up_{};
 };
 
@@ -141,6 +148,7 @@ class Input {
   static const std::vector<Touch>& touches();
   static glm::vec2 mousePosition();
   static glm::vec2 mouseScrollDelta();
+  static const std::string& inputString();
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

@@ -210,6 +210,11 @@ void InputField::OnUpdateSelected(BaseEventData& e) {
     while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
     Apply(text_.substr(0, end), true);
     e.Use();
+    return;
+  }
+  if (!in.inputString().empty()) {
+    ProcessTyped(in.inputString());
+    e.Use();
   }
 }
 

@@ -5,8 +5,9 @@
 // letters and digits for alphanumerics, ...) and cut to characterLimit characters (UTF-8 code
 // points; 0: no limit). onValueChanged follows every change; onEndEdit is raised when editing
 // ends (Return on a single line, deselection, DeactivateInputField); Escape ends editing with
-// the text it had when editing began. Typed characters arrive through ProcessTyped (the
-// platform's text input or tests), Backspace, Return and Escape through the keyboard.
+// the text it had when editing began. Typed characters arrive as the input's text of the frame
+// (the platform's text input, scripts) or through ProcessTyped; Backspace, Return and Escape
+// through the keyboard.
 #include <string>
 #include <string_view>
 

@@ -1,0 +1,158 @@
+#include "app/play_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/debug.h"
+#include "engine/core/file_io.h"
+#include "engine/render/screen.h"
+#include "engine/runtime/engine.h"
+#include "engine/window/script_player.h"
+
+#ifdef MONSTER_HAS_WINDOW
+#include "engine/window/frame_renderer.h"
+#include "engine/window/input_mapper.h"
+#include "engine/window/window.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The script of --script, loaded into the engine's player; null without one.
+engine::ScriptPlayer* LoadScript(engine::Engine& engine, const std::string& path, bool& ok) {
+  ok = true;
+  if (path.empty()) return nullptr;
+  std::string error;
+  auto text = engine::ReadFile(path, &error);
+  if (!text) {
+    std::fprintf(stderr, "The script %s could not be read: %s\n", path.c_str(), error.c_str());
+    ok = false;
+    return nullptr;
+  }
+  auto commands = engine::ParseScript(*text, &error);
+  if (!commands) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+    ok = false;
+    return nullptr;
+  }
+  auto& player = engine.Service<engine::ScriptPlayer>();
+  player.Load(std::move(*commands));
+  return &player;
+}
+
+bool Done(engine::Engine& engine, const PlayOptions& o, const engine::ScriptPlayer* script,
+          long frames, double start) {
+  if (engine.quitRequested()) return true;
+  if (script && !script->running()) return true;
+  if (o.frames >= 0 && frames >= o.frames) return true;
+  if (o.seconds >= 0 && engine.time().unscaledTime - start >= o.seconds - 1e-9) return true;
+  return false;
+}
+
+int ScriptResult(const engine::ScriptPlayer* script) {
+  if (!script) return 0;
+  if (script->failed()) {
+    std::fprintf(stderr, "%s\n", script->error().c_str());
+    return 1;
+  }
+  if (!script->finished()) {
+    std::fprintf(stderr, "The script stopped before its end\n");
+    return 1;
+  }
+  return 0;
+}
+
+int RunHeadless(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer* script) {
+  if (!script && o.frames < 0 && o.seconds < 0) {
+    while (!engine.quitRequested()) engine.Run(60, true);
+    return 0;
+  }
+  long frames = 0;
+  double start = engine.time().unscaledTime;
+  while (!Done(engine, o, script, frames, start)) {
+    engine.Run(1, o.realtime);
+    ++frames;
+  }
+  return ScriptResult(script);
+}
+
+#ifdef MONSTER_HAS_WINDOW
+int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer* script,
+              std::unique_ptr<engine::Window> window) {
+  engine::InputMapper mapper(engine);
+  engine::FrameRenderer renderer(engine);
+  std::vector<std::string> shots;
+  bool shotFailed = false;
+  if (script) script->onScreenshot = [&](const std::string& name) { shots.push_back(name); };
+  engine::Screen::SetResolution(window->width(), window->height(), false);
+  // A script plays at the fixed step as fast as frames draw, unless it asks for real time.
+  bool fixed = script && !o.realtime;
+  long frames = 0;
+  double start = engine.time().unscaledTime;
+  auto began = Clock::now(), last = began;
+  while (!Done(engine, o, script, frames, start)) {
+    window->PollEvents(mapper);
+    float dt = engine.def().fixedDeltaTime;
+    if (!fixed) {
+      auto now = Clock::now();
+      dt =
+          std::min(std::chrono::duration<float>(now - last).count(), engine.def().maximumDeltaTime);
+      last = now;
+    }
+    engine.Step(dt);
+    renderer.Draw(window->width(), window->height());
+    for (const std::string& name : shots) {
+      std::string error;
+      std::string path =
+          (std::filesystem::path(o.screenshots.empty() ? "." : o.screenshots) / (name + ".png"))
+              .string();
+      if (renderer.SaveScreenshot(path, window->width(), window->height(), &error)) {
+        engine::Debug::Log("[Window] screenshot " + path);
+      } else {
+        std::fprintf(stderr, "The screenshot %s could not be written: %s\n", path.c_str(),
+                     error.c_str());
+        shotFailed = true;
+      }
+    }
+    shots.clear();
+    window->Swap();
+    ++frames;
+  }
+  double wall = std::chrono::duration<double>(Clock::now() - began).count();
+  std::fprintf(stderr, "Window: %ld frames in %.2f s (%.1f frames per second) at %dx%d on %s\n",
+               frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, window->width(),
+               window->height(), window->renderer().c_str());
+  int result = ScriptResult(script);
+  return result != 0 ? result : shotFailed ? 1 : 0;
+}
+#endif
+
+}  // namespace
+
+int RunPlay(engine::Engine& engine, const PlayOptions& o) {
+  bool ok = true;
+  engine::ScriptPlayer* script = LoadScript(engine, o.script, ok);
+  if (!ok) return 2;
+  // Scripts aim at screen points, so a scripted run has the size it asks for even headless.
+  if (o.window || script) engine::Screen::SetResolution(o.width, o.height, false);
+  if (o.window) {
+#ifdef MONSTER_HAS_WINDOW
+    engine::WindowDef def = engine::DefaultWindowDef();
+    def.width = o.width;
+    def.height = o.height;
+    def.vsync = !script || o.realtime;
+    std::string error;
+    if (auto window = engine::Window::Open(def, &error))
+      return RunWindow(engine, o, script, std::move(window));
+    std::fprintf(stderr, "No window (%s): running headless\n", error.c_str());
+#else
+    std::fprintf(stderr, "This build has no window (MONSTER_WINDOW is off): running headless\n");
+#endif
+  }
+  return RunHeadless(engine, o, script);
+}

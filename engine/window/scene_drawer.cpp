@@ -1,0 +1,162 @@
+#include "engine/window/scene_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kTriggerAlpha = 0.3f;
+constexpr float kProjectileRadius = 0.25f;
+constexpr float kDiscLift = 0.02f;  // above the ground, so discs do not flicker in it
+
+glm::mat4 Scaled(const glm::mat4& m, glm::vec3 centre, glm::vec3 size) {
+  return glm::scale(glm::translate(m, centre), size);
+}
+
+float MaxScale(const Transform& t) {
+  glm::vec3 s = glm::abs(t.lossyScale());
+  return std::max({s.x, s.y, s.z});
+}
+
+}  // namespace
+
+glm::vec4 SceneDrawer::LayerColor(int layer) {
+  static const glm::vec4 kPalette[] = {{0.75f, 0.75f, 0.78f, 1.0f}, {0.25f, 0.55f, 0.95f, 1.0f},
+                                       {0.92f, 0.30f, 0.28f, 1.0f}, {0.35f, 0.80f, 0.40f, 1.0f},
+                                       {0.95f, 0.75f, 0.25f, 1.0f}, {0.70f, 0.45f, 0.90f, 1.0f},
+                                       {0.30f, 0.85f, 0.85f, 1.0f}, {0.90f, 0.55f, 0.75f, 1.0f}};
+  return kPalette[static_cast<unsigned>(layer) % std::size(kPalette)];
+}
+
+void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
+  out.Clear();
+  engine_.world().ForEachGameObject(false, [&](GameObject* go) {
+    if (!camera.Culls(go->layer())) return true;
+    Renderer* renderer = go->GetComponent<Renderer>();
+    if (renderer && !renderer->enabled()) renderer = nullptr;
+    if (auto* line = dynamic_cast<LineRenderer*>(renderer)) {
+      AddRibbon(camera, *line, out);
+      return true;
+    }
+    Collider* collider = go->GetComponent<Collider>();
+    if (collider && !collider->enabled()) collider = nullptr;
+    if (renderer &&
+        (dynamic_cast<MeshRenderer*>(renderer) || dynamic_cast<SkinnedMeshRenderer*>(renderer))) {
+      auto material = renderer->sharedMaterial();
+      glm::vec4 color = material && material->HasProperty(Material::kColor)
+                            ? glm::vec4(material->color().r, material->color().g,
+                                        material->color().b, material->color().a)
+                            : LayerColor(go->layer());
+      if (collider) {
+        AddCollider(*collider, color, color.a < 0.99f, out);
+      } else {
+        const Bounds& b = renderer->localBounds();
+        MeshDraw d{MeshKind::Box, Scaled(go->transform()->localToWorldMatrix(), b.center, b.size()),
+                   color};
+        (color.a < 0.99f ? out.translucent : out.opaque).push_back(d);
+      }
+      return true;
+    }
+    if (collider && !renderer && !go->GetComponentInChildren<Renderer>())
+      AddCollider(*collider, LayerColor(go->layer()), false, out);
+    return true;
+  });
+}
+
+void SceneDrawer::AddCollider(const Collider& collider, glm::vec4 color, bool translucent,
+                              SceneDrawList& out) {
+  const Transform& t = *collider.transform();
+  glm::vec3 centre = t.TransformPoint(collider.center());
+  float scale = MaxScale(t);
+  float radius = 0.5f;
+  if (auto* s = dynamic_cast<const SphereCollider*>(&collider))
+    radius = s->radius() * scale;
+  else if (auto* c = dynamic_cast<const CapsuleCollider*>(&collider))
+    radius = c->radius() * scale;
+  else if (auto* b = dynamic_cast<const BoxCollider*>(&collider))
+    radius = 0.5f * std::max(b->size().x * std::abs(t.lossyScale().x),
+                             b->size().z * std::abs(t.lossyScale().z));
+  if (collider.isTrigger()) {
+    Rigidbody* body = collider.attachedRigidbody();
+    if (body && body->gameObject() == collider.gameObject()) {
+      // A moving trigger of its own: a projectile.
+      float r = std::min(radius, kProjectileRadius);
+      out.opaque.push_back(
+          {MeshKind::Sphere, Scaled(glm::mat4(1.0f), centre, glm::vec3(2.0f * r)), color});
+      return;
+    }
+    glm::vec4 area = color;
+    area.a = std::min(area.a, kTriggerAlpha);
+    glm::vec3 ground{centre.x, t.position().y + kDiscLift, centre.z};
+    out.translucent.push_back(
+        {MeshKind::Disc, Scaled(glm::mat4(1.0f), ground, {2.0f * radius, 1.0f, 2.0f * radius}),
+         area});
+    return;
+  }
+  auto& list = translucent ? out.translucent : out.opaque;
+  glm::mat4 at = glm::translate(glm::mat4(1.0f), centre) * glm::mat4_cast(t.rotation());
+  if (auto* b = dynamic_cast<const BoxCollider*>(&collider)) {
+    list.push_back({MeshKind::Box, glm::scale(at, b->size() * glm::abs(t.lossyScale())), color});
+  } else if (auto* c = dynamic_cast<const CapsuleCollider*>(&collider)) {
+    // Along its axis: a cylinder between two half-buried spheres.
+    glm::mat4 axis = at;
+    if (c->direction() == 0)
+      axis = glm::rotate(at, glm::radians(90.0f), {0, 0, 1});
+    else if (c->direction() == 2)
+      axis = glm::rotate(at, glm::radians(90.0f), {1, 0, 0});
+    float height = c->height() * scale;
+    float body = std::max(0.0f, height - 2.0f * radius);
+    list.push_back({MeshKind::Cylinder, glm::scale(axis, {2 * radius, body, 2 * radius}), color});
+    for (float end : {-0.5f * body, 0.5f * body})
+      list.push_back({MeshKind::Sphere, Scaled(axis, {0, end, 0}, glm::vec3(2 * radius)), color});
+  } else {
+    list.push_back({MeshKind::Sphere, Scaled(at, glm::vec3(0.0f), glm::vec3(2 * radius)), color});
+  }
+}
+
+void SceneDrawer::AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out) {
+  const auto& points = line.positions();
+  if (points.size() < 2) return;
+  const Transform& t = *line.transform();
+  std::vector<glm::vec3> world(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
+    world[i] = line.useWorldSpace() ? points[i] : t.TransformPoint(points[i]);
+  if (line.loop()) world.push_back(world.front());
+  glm::vec3 eye = camera.transform()->position();
+  float n = static_cast<float>(world.size() - 1);
+  for (std::size_t i = 0; i + 1 < world.size(); ++i) {
+    glm::vec3 a = world[i], b = world[i + 1];
+    glm::vec3 seg = b - a;
+    if (glm::dot(seg, seg) < 1e-10f) continue;
+    glm::vec3 view = 0.5f * (a + b) - eye;
+    glm::vec3 side = glm::cross(seg, view);
+    if (glm::dot(side, side) < 1e-10f) continue;
+    side = glm::normalize(side);
+    float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
+    glm::vec3 sa = side * (0.5f * line.WidthAt(t0)), sb = side * (0.5f * line.WidthAt(t1));
+    auto col = [&](float tt) {
+      Color c = line.ColorAt(tt);
+      return glm::vec4(c.r, c.g, c.b, c.a);
+    };
+    glm::vec4 ca = col(t0), cb = col(t1);
+    for (const RibbonVertex& v :
+         {RibbonVertex{a - sa, ca}, RibbonVertex{a + sa, ca}, RibbonVertex{b + sb, cb},
+          RibbonVertex{a - sa, ca}, RibbonVertex{b + sb, cb}, RibbonVertex{b - sb, cb}})
+      out.ribbons.push_back(v);
+  }
+}
+
+}  // namespace engine
