@@ -72,15 +72,28 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
     std::vector<std::string_view> words;
     std::size_t restAfterFirst = std::string_view::npos;
+    bool unclosed = false;
     for (std::size_t i = 0; i < line.size();) {
       while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
       if (i >= line.size()) break;
+      if (words.size() == 1 && restAfterFirst == std::string_view::npos) restAfterFirst = i;
+      // "a name with spaces" is one word.
+      if (line[i] == '"') {
+        std::size_t close = line.find('"', i + 1);
+        if (close == std::string_view::npos) {
+          unclosed = true;
+          break;
+        }
+        words.push_back(line.substr(i + 1, close - i - 1));
+        i = close + 1;
+        continue;
+      }
       std::size_t j = i;
       while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
-      if (words.size() == 1 && restAfterFirst == std::string_view::npos) restAfterFirst = i;
       words.push_back(line.substr(i, j - i));
       i = j;
     }
+    if (unclosed) return fail("a quote is not closed");
     if (words.empty()) continue;
     ScriptCommand c;
     c.line = number;
@@ -100,10 +113,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
       if (!s) return fail("wait takes a number of seconds");
       c.kind = Kind::Wait;
       c.seconds = *s;
-    } else if (verb == "wait-for") {
+    } else if (verb == "wait-for" || verb == "wait-gone") {
       auto s = seconds(2, kDefaultWaitFor);
-      if (!arity(1, 2) || !s) return fail("wait-for takes a name and an optional time-out");
-      c.kind = Kind::WaitFor;
+      if (!arity(1, 2) || !s)
+        return fail(std::string(verb) + " takes a name and an optional time-out");
+      c.kind = verb == "wait-for" ? Kind::WaitFor : Kind::WaitGone;
       c.text = std::string(words[1]);
       c.seconds = *s;
     } else if (verb == "click" || verb == "down") {
@@ -261,9 +275,13 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
     case Kind::Wait:
       return elapsed + 1e-9 >= c.seconds;
     case Kind::WaitFor:
-      if (GameObject::Find(c.text)) return true;
-      if (elapsed > c.seconds) Fail(c, "'" + c.text + "' did not appear");
+    case Kind::WaitGone: {
+      bool there = GameObject::Find(c.text) != nullptr;
+      if (there == (c.kind == Kind::WaitFor)) return true;
+      if (elapsed > c.seconds)
+        Fail(c, "'" + c.text + (there ? "' did not go away" : "' did not appear"));
       return false;
+    }
     case Kind::Click: {
       if (stage_ == 0) {
         auto p = resolve(c.targets[0]);

@@ -11,6 +11,8 @@
 //   wait SECONDS                 lets that much game time pass (unscaled)
 //   wait-for NAME [SECONDS]      until an active object of that name or path exists (default 30 s;
 //                                the script fails when it does not come in time)
+//   wait-gone NAME [SECONDS]     until no active object of that name or path is left
+// A word in double quotes may hold spaces ("UI/UI Canvas/LoadScreen").
 //   click TARGET                 press, then release a frame later
 //   down TARGET / up [TARGET]    press / release (at the target, or where the pointer is)
 //   move TARGET [SECONDS]        moves the pressed pointer there over that time (default a frame)
@@ -43,6 +45,7 @@ struct ScriptCommand {
   enum class Kind {
     Wait,
     WaitFor,
+    WaitGone,
     Click,
     Down,
     Up,

@@ -186,10 +186,12 @@ class Layouter {
     return a / scale_;
   }
   void Finish(Line& line) {
-    // Trailing spaces of a wrapped line take no room.
+    // Measured again from its own characters (a wrap moved the last word on); trailing spaces
+    // take no room.
     std::size_t end = line.end;
-    while (end > line.begin && chars_[end - 1].c == ' ') line.width -= Advance(--end);
-    line.width = std::max(0.0f, line.width);
+    while (end > line.begin && chars_[end - 1].c == ' ') --end;
+    line.width = 0.0f;
+    for (std::size_t i = line.begin; i < end; ++i) line.width += Advance(i);
     int px = std::max(1, static_cast<int>(std::lround(font_size_ * scale_)));
     if (line.begin >= line.end) {
       auto m = atlas_.MetricsFor(label_.font, false, px);

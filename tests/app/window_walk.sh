@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Plays a script in the game's window under a virtual display and checks its screenshots.
+#   window_walk.sh GAME CHECKER SCRIPT WORKDIR
+# Exits 77 (skipped) where xvfb-run is not installed.
+set -euo pipefail
+game=$1 checker=$2 script=$3 work=$4
+if ! command -v xvfb-run >/dev/null 2>&1; then
+  echo "xvfb-run is not installed (Debian package xvfb): the window walk is skipped"
+  exit 77
+fi
+rm -rf "$work"
+mkdir -p "$work/shots"
+# A fresh account each run; Mesa's software renderer draws on the virtual display.
+export LIBGL_ALWAYS_SOFTWARE=1
+xvfb-run -a -s "-screen 0 1024x1024x24" \
+  "$game" --window --size 540x960 --script "$script" --screenshots "$work/shots" \
+  --data "$work/data" 2>&1 | grep -E '^(Window:|Start-up complete|script line|The |No window|\[Window\])' || true
+status=${PIPESTATUS[0]}
+if [ "$status" -ne 0 ]; then
+  echo "the game exited with $status"
+  exit 1
+fi
+shopt -s nullglob
+shots=("$work"/shots/*.png)
+if [ ${#shots[@]} -eq 0 ]; then
+  echo "no screenshots were written"
+  exit 1
+fi
+"$checker" "${shots[@]}"

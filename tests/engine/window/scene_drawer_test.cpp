@@ -1,0 +1,86 @@
+#include "engine/window/scene_drawer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/engine.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::MeshKind;
+
+class SceneDrawerTest : public ::testing::Test {
+ protected:
+  SceneDrawerTest() {
+    GameObject* go = GameObject::Create("Camera");
+    go->transform()->SetPosition({0, 10, -10});
+    camera_ = go->AddComponent<engine::Camera>();
+  }
+  engine::SceneDrawList Build() {
+    engine::SceneDrawList out;
+    engine::SceneDrawer(engine_).Build(*camera_, out);
+    return out;
+  }
+  engine::Engine engine_{[] {
+    engine::EngineDef d;
+    d.persistentDataPath = ::testing::TempDir() + "/scene_drawer_tests";
+    return d;
+  }()};
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(SceneDrawerTest, ShapesFollowCollidersAndMaterials) {
+  GameObject* unit = GameObject::Create("Unit");
+  unit->transform()->SetPosition({1, 0, 2});
+  auto* capsule = unit->AddComponent<engine::CapsuleCollider>();
+  capsule->SetRadius(0.5f);
+  capsule->SetHeight(3.0f);
+  auto material = engine::Material::Create();
+  material->SetColor({0.2f, 0.4f, 0.9f, 1.0f});
+  unit->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+
+  GameObject* area = GameObject::Create("Area");
+  area->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+
+  GameObject* shot = GameObject::Create("Shot");
+  shot->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+  shot->AddComponent<engine::Rigidbody>();
+
+  auto list = Build();
+  ASSERT_EQ(list.opaque.size(), 4u);  // capsule: a cylinder and two spheres; the shot: a sphere
+  EXPECT_EQ(list.opaque[0].kind, MeshKind::Cylinder);
+  EXPECT_EQ(list.opaque[0].color, glm::vec4(0.2f, 0.4f, 0.9f, 1.0f));
+  EXPECT_FLOAT_EQ(list.opaque[0].model[1][1], 2.0f);  // 3 high less the two caps
+  EXPECT_FLOAT_EQ(list.opaque[1].model[3][1], -1.0f);
+  EXPECT_FLOAT_EQ(list.opaque[2].model[3][1], 1.0f);
+  EXPECT_EQ(list.opaque[3].kind, MeshKind::Sphere);
+  ASSERT_EQ(list.translucent.size(), 1u);
+  EXPECT_EQ(list.translucent[0].kind, MeshKind::Disc);
+  EXPECT_LT(list.translucent[0].color.a, 1.0f);
+}
+
+TEST_F(SceneDrawerTest, LinesAreRibbonsAndCulledLayersAreLeftOut) {
+  GameObject* lane = GameObject::Create("Lane");
+  auto* line = lane->AddComponent<engine::LineRenderer>();
+  std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 10}, {5, 0, 20}};
+  line->SetPositions(points);
+  EXPECT_EQ(Build().ribbons.size(), 12u);  // two segments, two triangles each
+
+  GameObject* hidden = GameObject::Create("Hidden");
+  hidden->SetLayer(5);
+  hidden->AddComponent<engine::BoxCollider>();
+  EXPECT_EQ(Build().opaque.size(), 1u);
+  camera_->SetCullingMask(~(1 << 5));
+  EXPECT_EQ(Build().opaque.size(), 0u);
+  // Objects on different layers differ in colour when no material says otherwise.
+  EXPECT_NE(engine::SceneDrawer::LayerColor(1), engine::SceneDrawer::LayerColor(2));
+}
+
+}  // namespace
