@@ -5,7 +5,8 @@
 //
 // The catalogue (default content/backend/catalog.json) names the monsters and titans; their
 // codes name the thumbnails ("Thumbnails" atlas) and skill icons ("skill <code>", "Skills"
-// atlas). The rest: crests ("crest_<Kind>"), card frames and badges, currency, tutorial-hand and
+// atlas). The rest: the menu's pictures ("Menu": shop packs, eggs, bar sections, the reveal's
+// light), crests ("crest_<Kind>"), card frames and badges, currency, tutorial-hand and
 // bar-button icons, panels and buttons (nine-sliced, with borders). The output is the same for
 // the same catalogue, so the committed files only change when the art does.
 #include <cmath>
@@ -274,6 +275,48 @@ void DrawIcon(Picture& pic, glm::ivec2 o, int s, const std::string& name) {
   }
 }
 
+// Pictures of the menu: shop packs, eggs, the bottom bar's sections, the reveal's light.
+void DrawMenuPicture(Picture& pic, glm::ivec2 o, int s, const std::string& name) {
+  vec2 c = vec2(o) + vec2(s * 0.5f);
+  float r = s * 0.42f;
+  glm::ivec2 mn = o, mx = o + glm::ivec2(s);
+  if (name.rfind("section_", 0) == 0) {
+    DrawIcon(pic, o, s, "bar_" + name.substr(8));
+  } else if (name == "egg_common" || name == "egg_rare") {
+    bool rare = name == "egg_rare";
+    vec4 shell = rare ? vec4(0.55f, 0.4f, 0.95f, 1) : vec4(0.95f, 0.9f, 0.75f, 1);
+    pic.Fill(Ellipse(c + vec2(0, -0.05f) * r, vec2(0.62f, 0.85f) * r),
+             art::Vertical(shell * vec4(0.7f, 0.7f, 0.7f, 1), shell, o.y, o.y + s), mn, mx);
+    for (int i = 0; i < 5; ++i) {
+      vec2 at = c + r * vec2(std::cos(i * 1.7f) * 0.35f, std::sin(i * 2.3f) * 0.5f);
+      pic.Fill(art::Circle(at, r * 0.09f),
+               rare ? vec4(1, 0.85f, 0.3f, 1) : vec4(0.6f, 0.45f, 0.3f, 1), mn, mx);
+    }
+  } else if (name == "gold_pack" || name == "crystal_pack") {
+    // Three of the currency's icons heaped together.
+    std::string icon = name == "gold_pack" ? "gold" : "crystals";
+    int small = s / 2;
+    for (glm::ivec2 at :
+         {glm::ivec2(s / 4, s / 2 - s / 8), glm::ivec2(0, s / 8), glm::ivec2(s / 2, s / 8)})
+      DrawIcon(pic, o + at, small, icon);
+  } else if (name == "experience_icon") {
+    pic.Fill(art::Star(c, 5, r, r * 0.45f),
+             art::Vertical({0.2f, 0.6f, 1, 1}, {0.6f, 0.9f, 1, 1}, o.y, o.y + s), mn, mx);
+    pic.Fill(art::Star(c, 5, r * 0.55f, r * 0.25f), {1, 1, 1, 0.5f}, mn, mx);
+  } else if (name == "light_shafts") {
+    for (int i = 0; i < 12; ++i) {
+      float a = 6.2831853f * static_cast<float>(i) / 12.0f, w = 0.12f;
+      pic.Fill(art::Polygon({c, c + 1.2f * r * vec2(std::cos(a - w), std::sin(a - w)),
+                             c + 1.2f * r * vec2(std::cos(a + w), std::sin(a + w))}),
+               {1, 0.95f, 0.7f, 0.35f}, mn, mx);
+    }
+    for (int i = 6; i > 0; --i)
+      pic.Fill(art::Circle(c, r * 0.08f * i), {1, 1, 0.85f, 0.1f}, mn, mx);
+  } else {
+    DrawIcon(pic, o, s, name);
+  }
+}
+
 void DrawPanelPiece(Picture& pic, glm::ivec2 o, int s, const std::string& name) {
   vec2 c = vec2(o) + vec2(s * 0.5f);
   glm::ivec2 mn = o, mx = o + glm::ivec2(s);
@@ -413,8 +456,14 @@ int main(int argc, char** argv) {
     panels.push_back(
         {n, [n](Picture& p, glm::ivec2 o, int s) { DrawPanelPiece(p, o, s, n); }, border});
   }
-  bool ok = WriteAtlas(out, "Thumbnails", 128, thumbs) && WriteAtlas(out, "Skills", 96, skills) &&
-            WriteAtlas(out, "Crests", 96, crests) && WriteAtlas(out, "Frames", 96, frames) &&
-            WriteAtlas(out, "Icons", 96, icons) && WriteAtlas(out, "Panels", 96, panels);
+  std::vector<Entry> menu;
+  for (std::string n :
+       {"crystal_pack", "egg_common", "egg_rare", "gold_pack", "section_shop", "section_monsters",
+        "section_home", "section_eggs", "section_ranking", "light_shafts", "experience_icon"})
+    menu.push_back({n, [n](Picture& p, glm::ivec2 o, int s) { DrawMenuPicture(p, o, s, n); }});
+  bool ok = WriteAtlas(out, "Menu", 256, menu) && WriteAtlas(out, "Thumbnails", 128, thumbs) &&
+            WriteAtlas(out, "Skills", 96, skills) && WriteAtlas(out, "Crests", 96, crests) &&
+            WriteAtlas(out, "Frames", 96, frames) && WriteAtlas(out, "Icons", 96, icons) &&
+            WriteAtlas(out, "Panels", 96, panels);
   return ok ? 0 : 1;
 }

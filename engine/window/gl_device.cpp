@@ -7,6 +7,8 @@
 #include <string>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/render/texture.h"
@@ -42,9 +44,10 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform mat3 uNormal;
 out vec3 vNormal;
 void main() {
-  vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+  vNormal = uNormal * aNormal;
   gl_Position = uViewProjection * uModel * vec4(aPos, 1.0);
 })";
 constexpr const char* kMeshFragment = R"(#version 330 core
@@ -74,17 +77,23 @@ void main() { oColor = vColor; })";
 // Frames a texture may go undrawn before its device copy is released.
 constexpr int kTextureKeepFrames = 600;
 
+// Logs a shader's or program's info log when `status` reports a failure.
+void Check(GLuint object, GLenum status, const char* what) {
+  bool shader = status == GL_COMPILE_STATUS;
+  GLint ok = 0;
+  (shader ? glGetShaderiv : glGetProgramiv)(object, status, &ok);
+  if (ok) return;
+  std::array<char, 1024> log{};
+  (shader ? glGetShaderInfoLog : glGetProgramInfoLog)(object, static_cast<GLsizei>(log.size()),
+                                                      nullptr, log.data());
+  Debug::LogError(std::string("A window shader did not ") + what + ": " + log.data());
+}
+
 GLuint Compile(GLenum type, const char* source) {
   GLuint s = glCreateShader(type);
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 1024> log{};
-    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    Debug::LogError(std::string("A window shader did not compile: ") + log.data());
-  }
+  Check(s, GL_COMPILE_STATUS, "compile");
   return s;
 }
 
@@ -96,13 +105,7 @@ GLuint Program(const char* vertex, const char* fragment) {
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    std::array<char, 1024> log{};
-    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    Debug::LogError(std::string("A window shader did not link: ") + log.data());
-  }
+  Check(p, GL_LINK_STATUS, "link");
   return p;
 }
 
@@ -350,9 +353,13 @@ void GlDevice::DrawScene(const SceneDrawList& list, const glm::mat4& viewProject
   glUniform3fv(glGetUniformLocation(d.mesh, "uLight"), 1, glm::value_ptr(light));
   GLint model = glGetUniformLocation(d.mesh, "uModel");
   GLint color = glGetUniformLocation(d.mesh, "uColor");
+  GLint normal = glGetUniformLocation(d.mesh, "uNormal");
   auto draw = [&](const MeshDraw& m) {
     const Impl::Mesh& mesh = d.meshes[static_cast<std::size_t>(m.kind)];
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m.model));
+    // Normals go through the inverse transpose (once per draw here, not per vertex).
+    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
     glUniform4fv(color, 1, glm::value_ptr(m.color));
     glBindVertexArray(mesh.vao);
     glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);

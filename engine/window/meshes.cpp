@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;
-constexpr int kRings = 12;
+constexpr int kSegments = 16;
+constexpr int kRings = 8;
 
 void Box(MeshData& m) {
   const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},

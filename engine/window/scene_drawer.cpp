@@ -119,7 +119,8 @@ void SceneDrawer::AddCollider(const Collider& collider, glm::vec4 color, bool tr
       axis = glm::rotate(at, glm::radians(90.0f), {1, 0, 0});
     float height = c->height() * scale;
     float body = std::max(0.0f, height - 2.0f * radius);
-    list.push_back({MeshKind::Cylinder, glm::scale(axis, {2 * radius, body, 2 * radius}), color});
+    if (body > 1e-4f)
+      list.push_back({MeshKind::Cylinder, glm::scale(axis, {2 * radius, body, 2 * radius}), color});
     for (float end : {-0.5f * body, 0.5f * body})
       list.push_back({MeshKind::Sphere, Scaled(axis, {0, end, 0}, glm::vec3(2 * radius)), color});
   } else {

@@ -54,6 +54,18 @@ KeyCode ParseKey(std::string_view name) {
   return KeyCode::None;
 }
 
+// An object by name or path; a path whose first name is not a root starts at the first active
+// object of that name anywhere (popups live under canvases).
+GameObject* FindTarget(std::string_view nameOrPath) {
+  if (GameObject* go = GameObject::Find(nameOrPath)) return go;
+  auto slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos || slash == 0) return nullptr;
+  GameObject* start = GameObject::Find(nameOrPath.substr(0, slash));
+  if (!start) return nullptr;
+  Transform* t = start->transform()->Find(nameOrPath.substr(slash + 1));
+  return t && t->gameObject()->activeInHierarchy() ? t->gameObject() : nullptr;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std::string* error) {
@@ -194,7 +206,7 @@ std::optional<glm::vec2> ScriptPlayer::Resolve(const ScriptTarget& t) const {
     return glm::vec2{t.percent.x ? t.point.x * size.x : t.point.x,
                      t.percent.y ? t.point.y * size.y : t.point.y};
   }
-  GameObject* go = GameObject::Find(t.name);
+  GameObject* go = FindTarget(t.name);
   if (!go) return std::nullopt;
   if (auto* rt = AsRectTransform(go->transform())) {
     Canvas::ForceUpdateCanvases();
@@ -260,6 +272,8 @@ void ScriptPlayer::OnFrameBegin() {
     if (!Run(c)) return;
     ++index_;
     started_ = false;
+    // The picture is of this frame: what follows acts from the next one.
+    if (c.kind == ScriptCommand::Kind::Screenshot) return;
   }
 }
 
@@ -276,7 +290,7 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
       return elapsed + 1e-9 >= c.seconds;
     case Kind::WaitFor:
     case Kind::WaitGone: {
-      bool there = GameObject::Find(c.text) != nullptr;
+      bool there = FindTarget(c.text) != nullptr;
       if (there == (c.kind == Kind::WaitFor)) return true;
       if (elapsed > c.seconds)
         Fail(c, "'" + c.text + (there ? "' did not go away" : "' did not appear"));

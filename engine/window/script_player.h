@@ -5,9 +5,10 @@
 // too; there a screenshot step is reported and skipped.
 //
 // One command a line; '#' starts a comment. TARGET is an object's name or path ("UI/UI
-// Canvas/Play") -- the centre of its rectangle on screen for UI objects, else where the main
-// camera sees its position -- or a screen point "X,Y" in pixels from the bottom left, either
-// number may be a percentage of the screen ("50%,10%").
+// Canvas/Play"; a path may also start at any object's name, "Popup(Clone)/Panel/Ok") -- the centre
+// of its rectangle on screen for UI objects, else where the main camera sees its position -- or a
+// screen point "X,Y" in pixels from the bottom left, either number may be a percentage of the
+// screen ("50%,10%").
 //   wait SECONDS                 lets that much game time pass (unscaled)
 //   wait-for NAME [SECONDS]      until an active object of that name or path exists (default 30 s;
 //                                the script fails when it does not come in time)
@@ -20,7 +21,7 @@
 //   key NAME                     press and release: escape, return, space, backspace, tab, a-z, 0-9
 //   type TEXT                    the rest of the line, as typed into the field being edited
 //   pointer mouse|touch          what the pointer commands drive (default: the mouse)
-//   screenshot NAME              the frame as NAME.png
+//   screenshot NAME              the frame as NAME.png (the next command starts a frame later)
 //   quit                         asks the game to quit
 #include <functional>
 #include <optional>

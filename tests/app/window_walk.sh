@@ -12,12 +12,14 @@ rm -rf "$work"
 mkdir -p "$work/shots"
 # A fresh account each run; Mesa's software renderer draws on the virtual display.
 export LIBGL_ALWAYS_SOFTWARE=1
+status=0
 xvfb-run -a -s "-screen 0 1024x1024x24" \
   "$game" --window --size 540x960 --script "$script" --screenshots "$work/shots" \
-  --data "$work/data" 2>&1 | grep -E '^(Window:|Start-up complete|script line|The |No window|\[Window\])' || true
-status=${PIPESTATUS[0]}
+  --data "$work/data" >"$work/game.log" 2>&1 || status=$?
+grep -E '^(Window:|Start-up complete|script line|The |No window|\[Window\])' "$work/game.log" || true
 if [ "$status" -ne 0 ]; then
-  echo "the game exited with $status"
+  echo "the game exited with $status (its log: $work/game.log)"
+  tail -n 20 "$work/game.log"
   exit 1
 fi
 shopt -s nullglob

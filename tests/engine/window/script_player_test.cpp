@@ -91,12 +91,20 @@ TEST_F(ScriptPlayerTest, ClicksANamedButtonAndTakesScreenshotsInOrder) {
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
   std::vector<std::string> shots;
-  auto& player = Play("screenshot before\nclick Play\nwait 0.5\nscreenshot after\n");
-  player.onScreenshot = [&](const std::string& name) { shots.push_back(name); };
+  std::vector<std::uint64_t> frames;
+  auto& player =
+      Play("screenshot before\nclick Play\nwait 0.5\nscreenshot after\nscreenshot again\n");
+  player.onScreenshot = [&](const std::string& name) {
+    shots.push_back(name);
+    frames.push_back(engine_.time().frameCount);
+    EXPECT_EQ(clicks, name == "before" ? 0 : 1);  // the click comes after the first picture
+  };
   RunToEnd(player);
   EXPECT_TRUE(player.finished());
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(shots, (std::vector<std::string>{"before", "after"}));
+  EXPECT_EQ(shots, (std::vector<std::string>{"before", "after", "again"}));
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[2], frames[1] + 1);  // one picture a frame
 }
 
 TEST_F(ScriptPlayerTest, DragsFromAnObjectToAScreenPointAndDrops) {
