@@ -260,6 +260,13 @@ void ScriptPlayer::Fail(const ScriptCommand& c, const std::string& what) {
   Release();
 }
 
+namespace {
+bool IsWait(ScriptCommand::Kind kind) {
+  using Kind = ScriptCommand::Kind;
+  return kind == Kind::Wait || kind == Kind::WaitFor || kind == Kind::WaitGone;
+}
+}  // namespace
+
 void ScriptPlayer::OnFrameBegin() {
   // Commands that finish at once run back to back; the others take frames.
   while (running()) {
@@ -272,8 +279,10 @@ void ScriptPlayer::OnFrameBegin() {
     if (!Run(c)) return;
     ++index_;
     started_ = false;
-    // The picture is of this frame: what follows acts from the next one.
-    if (c.kind == ScriptCommand::Kind::Screenshot) return;
+    // Input put into this frame is handled this frame, and a picture is of this frame: what
+    // follows acts from the next one. Typing right after the click that focuses a field
+    // would otherwise reach the field in the frame before it is being edited.
+    if (!IsWait(c.kind)) return;
   }
 }
 

@@ -21,8 +21,10 @@
 //   key NAME                     press and release: escape, return, space, backspace, tab, a-z, 0-9
 //   type TEXT                    the rest of the line, as typed into the field being edited
 //   pointer mouse|touch          what the pointer commands drive (default: the mouse)
-//   screenshot NAME              the frame as NAME.png (the next command starts a frame later)
+//   screenshot NAME              the frame as NAME.png
 //   quit                         asks the game to quit
+// Waits that are over go straight on to the next command; any other command ends its frame, so
+// the next one starts a frame later and sees what it did.
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Plays a script in the game's window under a virtual display and checks its screenshots.
 #   window_walk.sh GAME CHECKER SCRIPT WORKDIR
-# Exits 77 (skipped) where xvfb-run is not installed.
+# Exits 77 (skipped) where the virtual display cannot be had: xvfb-run or the xauth it calls is
+# not installed.
 set -euo pipefail
 game=$1 checker=$2 script=$3 work=$4
-if ! command -v xvfb-run >/dev/null 2>&1; then
-  echo "xvfb-run is not installed (Debian package xvfb): the window walk is skipped"
-  exit 77
-fi
+for tool in xvfb-run xauth; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIPPED: $tool is not installed (Debian packages xvfb and xauth), so there is no" \
+      "virtual display for the window walk"
+    exit 77
+  fi
+done
 rm -rf "$work"
 mkdir -p "$work/shots"
 # A fresh account each run; Mesa's software renderer draws on the virtual display.

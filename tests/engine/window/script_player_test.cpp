@@ -138,7 +138,7 @@ TEST_F(ScriptPlayerTest, TypedTextGoesToTheFieldBeingEdited) {
   auto* label = engine::CreateUIObject("Text", rt)->AddComponent<engine::Text>();
   auto* field = rt->gameObject()->AddComponent<engine::InputField>();
   field->textComponent = engine::Ref<engine::Text>(label);
-  auto& player = Play("click Name\nwait 0.1\ntype Zoë\nwait 0.1\n");
+  auto& player = Play("click Name\ntype Zoë\nwait 0.1\n");
   RunToEnd(player);
   ASSERT_TRUE(player.finished()) << player.error();
   EXPECT_EQ(field->text(), "Zoë");

@@ -125,11 +125,11 @@ class MenuTest : public ::testing::Test {
     Touch(to, engine::TouchPhase::Ended);
     engine_->Step(kFrame);
   }
-  // Taps the field, then types: the platform's text input hands characters to the focused
-  // field; Backspace comes from the keyboard.
+  // Taps the field, then types: the platform's text input hands the frame's typed text to the
+  // field being edited; Backspace comes from the keyboard.
   void Type(engine::InputField* field, const std::string& text) {
     TapAt(ScreenCentre(field->gameObject()));
-    field->ProcessTyped(text);
+    engine_->input().InjectText(text);
     engine_->Step(kFrame);
   }
   void Erase(int count) {
