@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui_components.h"
+#include "game/battle/arena/forest_arena.h"
 #include "game/battle/camera/battle_view_types.h"
 #include "game/battle/content/content_types.h"
 #include "game/battle/match/match_types.h"
@@ -54,6 +55,7 @@ void RegisterAllTypes() {
   RegisterUiTypes();
   RegisterContentTypes();
   RegisterMatchTypes();
+  RegisterArenaTypes();
   RegisterBattleViewTypes();
   RegisterMenuTypes();
 }

@@ -29,6 +29,7 @@
 #include "game/battle/units/titan.h"
 #include "game/game_types.h"
 #include "game/services/unit_profile.h"
+#include "tests/common/content_bundles.h"
 #include "tests/platform/relay/relay_test_support.h"
 
 namespace match_harness {
@@ -108,8 +109,8 @@ inline std::unique_ptr<game::MonsterData> TestMonsterData(const std::string& cod
   return data;
 }
 
-inline game::UnitProfile TestTitanProfile() {
-  game::UnitProfile p;
+inline game::TitanData::TitanProfile TestTitanProfile() {
+  game::TitanData::TitanProfile p;
   p.combat.BaseHitPoints = 1000;
   p.combat.BaseMinDamage = 20;
   p.combat.BaseMaxDamage = 20;
@@ -138,6 +139,11 @@ class TestServices : public game::MatchServices {
   bool holdFinalAssets = false;  // the final assets wait in `pendingFinal`
   Done pendingFinal;
   std::vector<std::string> army = {"01-000", "01-001"};
+  // "test": the small test arena; "forest": the forest arena of the default contents, with its
+  // record from the seed title data (`arenaParams`, which a test may change first).
+  std::string arena = "test";
+  game::ArenaParams arenaParams;
+  std::string arenaError;  // why the last arena could not be made
   int level = 1;
   std::map<std::string, std::unique_ptr<game::MonsterData>> monsters;
   std::vector<std::pair<game::Team, std::vector<int>>> waves;
@@ -170,10 +176,17 @@ class TestServices : public game::MatchServices {
   }
   void LoadContents(game::LoadStage& stage) override { stage.Complete(); }
   game::ArenaLogic* CreateArena(game::GameManager& manager, std::string& error) override {
+    const bool forest = arena == "forest";
+    if (forest && !bundle_) {
+      bundle_ = content_bundles::Open("bundles/linux/arenas/forest", &error);
+      if (!bundle_) return nullptr;
+      if (arenaParams.Properties.empty()) arenaParams = content_bundles::ArenaParams("forest");
+    }
+    const char* sceneName = forest ? "forest" : "TestArena";
     engine::Scene* scene =
-        engine::SceneManager::LoadScene("TestArena", engine::LoadSceneMode::Additive);
+        engine::SceneManager::LoadScene(sceneName, engine::LoadSceneMode::Additive);
     if (!scene) {
-      error = "The test arena scene did not load";
+      error = std::string("The arena scene ") + sceneName + " did not load";
       return nullptr;
     }
     roots_.clear();
@@ -182,7 +195,11 @@ class TestServices : public game::MatchServices {
       if (auto* surface = root->GetComponent<engine::NavMeshSurface>())
         if (!surface->hasData()) surface->BuildNavMesh();
     }
-    return game::ArenaLogic::Create("test", scene->GetRootGameObjects(), manager.gameObject());
+    game::ArenaLogic::Source source{forest ? "forest" : "test", scene->GetRootGameObjects(),
+                                    nullptr, forest ? &arenaParams : nullptr};
+    game::ArenaLogic* logic = game::ArenaLogic::Create(source, manager.gameObject(), &error);
+    arenaError = error;
+    return logic;
   }
   std::vector<game::MonsterControllerData> MonsterControllers(game::Team team) override {
     if (!monsterTemplate) {
@@ -217,6 +234,7 @@ class TestServices : public game::MatchServices {
 
  private:
   relay::RelayClient& client_;
+  std::shared_ptr<engine::AssetBundle> bundle_;
   std::vector<game::GamePlayer> players_;
   std::vector<engine::Ref<engine::GameObject>> roots_;
 };

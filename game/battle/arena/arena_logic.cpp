@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -76,25 +77,52 @@ void ArenaLogic::RegisterArena(const std::string& label, Factory factory) {
   ArenaClasses().push_back({label, std::move(factory)});
 }
 
+ArenaLogic* ArenaLogic::Create(const Source& source, engine::GameObject* host, std::string* error) {
+  auto fail = [&](const std::string& why) -> ArenaLogic* {
+    GameDebug::LogError(GameDebug::Tag::Battle, why);
+    if (error) *error = why;
+    return nullptr;
+  };
+  for (const ArenaClass& c : ArenaClasses()) {
+    if (c.label != source.name) continue;
+    ArenaLogic* logic = c.factory(host);
+    logic->scene_ = source.scene;
+    if (source.params) logic->params_ = std::make_unique<ArenaParams>(*source.params);
+    logic->Load(source.roots);
+    if (logic->loadError_.empty()) return logic;
+    const std::string why = logic->loadError_;
+    engine::Object::Destroy(logic);
+    return fail("The arena \"" + source.name + "\" cannot be loaded: " + why);
+  }
+  return fail("No arena logic for the arena \"" + source.name + "\"");
+}
+
 ArenaLogic* ArenaLogic::Create(const std::string& name,
                                const std::vector<engine::GameObject*>& roots,
                                engine::GameObject* host, ArenaScene* scene) {
-  for (const ArenaClass& c : ArenaClasses()) {
-    if (c.label != name) continue;
-    ArenaLogic* logic = c.factory(host);
-    logic->scene_ = scene;
-    logic->Load(roots);
-    return logic;
-  }
-  GameDebug::LogError(GameDebug::Tag::Battle, "No arena logic for the arena \"" + name + "\"");
-  return nullptr;
+  return Create(Source{name, roots, scene, nullptr}, host);
 }
 
-ArenaLogic* ArenaLogic::Create(ArenaScene& scene, engine::GameObject* host) {
-  return Create(scene.Name(), scene.RootObjects(), host, &scene);
+ArenaLogic* ArenaLogic::Create(ArenaScene& scene, engine::GameObject* host, std::string* error) {
+  return Create(Source{scene.Name(), scene.RootObjects(), &scene, nullptr}, host, error);
+}
+
+const ArenaParams* ArenaLogic::Params() const {
+  if (params_) return params_.get();
+  return scene_ ? scene_->Params() : nullptr;
+}
+
+void ArenaLogic::FailLoad(const std::string& error) {
+  if (loadError_.empty()) loadError_ = error;
 }
 
 void ArenaLogic::Load(const std::vector<engine::GameObject*>& roots) {
+  // A scene saved without its baked walkable surface is baked now, before anything walks.
+  for (engine::GameObject* root : roots)
+    for (auto* surface : root->GetComponentsInChildren<engine::NavMeshSurface>(true))
+      if (!surface->hasData() && !surface->BuildNavMesh())
+        GameDebug::LogError(GameDebug::Tag::Content,
+                            "The walkable surface of the arena could not be baked");
   FindLocators(roots);
   MakeInteractionPlane();
   FindLaneMarkers();

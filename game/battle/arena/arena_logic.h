@@ -23,6 +23,7 @@
 #include "game/battle/arena/fight_group.h"
 #include "game/battle/match/team_utils.h"
 #include "game/battle/units/buff.h"
+#include "game/services/title_data.h"
 
 namespace engine {
 class AudioSource;
@@ -56,15 +57,28 @@ class ArenaLogic : public engine::MonoBehaviour {
   static void RegisterArena(const std::string& label) {
     RegisterArena(label, [](engine::GameObject* host) { return host->AddComponent<T>(); });
   }
+  // What an arena logic is loaded from.
+  struct Source {
+    std::string name;                        // the arena content's name: the class label
+    std::vector<engine::GameObject*> roots;  // the scene's root objects
+    ArenaScene* scene = nullptr;             // the content, when there is one
+    const ArenaParams* params = nullptr;     // the arena's record; default: the content's
+  };
   // The logic of the arena content `name` on `host`, loaded from the scene's `roots`; null
-  // (an error) when no class carries that label.
+  // (an error, also in `error`) when no class carries that label or the arena cannot be loaded
+  // (its record lacks what the arena needs, say).
+  static ArenaLogic* Create(const Source& source, engine::GameObject* host,
+                            std::string* error = nullptr);
   static ArenaLogic* Create(const std::string& name, const std::vector<engine::GameObject*>& roots,
                             engine::GameObject* host, ArenaScene* scene = nullptr);
-  static ArenaLogic* Create(ArenaScene& scene, engine::GameObject* host);
+  static ArenaLogic* Create(ArenaScene& scene, engine::GameObject* host,
+                            std::string* error = nullptr);
 
   engine::Event<Team, const BuffPtr&> OnBuffAdded;
 
   ArenaScene* Scene() const { return scene_; }
+  // The arena's title-data record; null when it came without one.
+  const ArenaParams* Params() const;
   virtual void Load(const std::vector<engine::GameObject*>& roots);
   // Once, when the match is loaded: the music and the welcome sound.
   virtual void Init();
@@ -131,6 +145,8 @@ class ArenaLogic : public engine::MonoBehaviour {
  protected:
   void Update() override;
   void OnDestroy() override;
+  // Called from Load: the arena cannot be played; Create refuses it with this error.
+  void FailLoad(const std::string& error);
 
  private:
   struct LaneMarker {
@@ -151,6 +167,8 @@ class ArenaLogic : public engine::MonoBehaviour {
   const LaneMarker* MarkerOf(const SpawnLocator* locator) const;
 
   ArenaScene* scene_ = nullptr;
+  std::unique_ptr<ArenaParams> params_;
+  std::string loadError_;
   std::vector<engine::Ref<ArenaLocator>> locators_;
   std::vector<std::unique_ptr<FightGroup>> fightGroups_;
   std::vector<TeamBuff> buffs_;

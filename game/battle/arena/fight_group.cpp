@@ -53,6 +53,12 @@ SpawnLocator* FightGroup::GetSpawn(Team team) const {
 
 std::vector<BattleUnit*> FightGroup::GetUnits(Team mask, bool alive) const {
   std::vector<BattleUnit*> out;
+  GetUnits(mask, alive, out);
+  return out;
+}
+
+void FightGroup::GetUnits(Team mask, bool alive, std::vector<BattleUnit*>& out) const {
+  out.clear();
   for (const TeamUnits& t : units_) {
     if (!TeamUtils::Contains(mask, t.team)) continue;
     for (const Member& m : t.units) {
@@ -61,7 +67,6 @@ std::vector<BattleUnit*> FightGroup::GetUnits(Team mask, bool alive) const {
       if (std::find(out.begin(), out.end(), u) == out.end()) out.push_back(u);
     }
   }
-  return out;
 }
 
 }  // namespace game

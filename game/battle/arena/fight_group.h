@@ -26,6 +26,9 @@ class FightGroup {
   SpawnLocator* GetSpawn(Team team) const;
   // The units of every team inside the mask, each once; only living ones when `alive`.
   std::vector<BattleUnit*> GetUnits(Team mask, bool alive) const;
+  // The same into `out` (cleared first), which keeps its storage: the units' target search
+  // reads it every frame.
+  void GetUnits(Team mask, bool alive, std::vector<BattleUnit*>& out) const;
   const std::vector<engine::Ref<SpawnLocator>>& Locators() const { return locators_; }
 
  private:

@@ -51,6 +51,16 @@ const std::vector<MatchCallSpec>& BuildTable() {
        {1},
        0,
        nullptr},
+      // A unit of the sender reached its gemstone: the unit's id (not a new one) and whether
+      // it is the sender's opponent's (only offline, where one device owns both sides).
+      {"GemReached",
+       CallTarget::AllViaServer,
+       {ValueType::Int, ValueType::Int, ValueType::Bool},
+       true,
+       false,
+       {},
+       0,
+       nullptr},
       {"SpawnMonster",
        CallTarget::AllViaServer,
        {ValueType::Int, ValueType::String, ValueType::Int, ValueType::Int, ValueType::Double},

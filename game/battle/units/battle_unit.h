@@ -76,6 +76,8 @@ class BattleUnit : public engine::MonoBehaviour {
   void SetCurrentHitPoints(float value);
   float HitPointsPercentage() const;
   BattleUnit* TargetUnit() const { return target_.Get(); }
+  // The target stood within attack range at the last step.
+  bool TargetInAttackRange() const { return targetInAttackRange_; }
   bool IsAlive() const { return alive_; }
   bool IsPlaying() const { return playing_; }
   bool UnderAttack() const { return !attackers_.empty(); }
@@ -166,6 +168,8 @@ class BattleUnit : public engine::MonoBehaviour {
   virtual float CalculateHeight() const;
   // The material of the first renderer among the unit's children (that renderer's own copy).
   virtual engine::Material* GetMaterial();
+  // The renderer's own material instance, made the one the fog tint drives; null without one.
+  engine::Material* AdoptMaterial(engine::Renderer* renderer);
   // Where a streamed position is applied on the device that does not own the unit; moving
   // units warp their agent instead.
   virtual void ApplyStreamedPosition(const glm::vec3& position);

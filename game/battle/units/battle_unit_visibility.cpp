@@ -26,11 +26,14 @@ engine::Material* BattleUnit::GetMaterial() {
   // The renderer's own instance: writing the fog tint to a shared material would tint every
   // unit of the model.
   for (engine::Renderer* r : gameObject()->GetComponentsInChildren<engine::Renderer>(true))
-    if (engine::Material* m = r->material()) {
-      materialOwner_ = engine::Ref<engine::Renderer>(r);
-      return m;
-    }
+    if (engine::Material* m = AdoptMaterial(r)) return m;
   return nullptr;
+}
+
+engine::Material* BattleUnit::AdoptMaterial(engine::Renderer* renderer) {
+  engine::Material* m = renderer ? renderer->material() : nullptr;
+  if (m) materialOwner_ = engine::Ref<engine::Renderer>(renderer);
+  return m;
 }
 
 engine::Material* BattleUnit::UnitMaterial() const {

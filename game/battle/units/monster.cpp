@@ -49,7 +49,7 @@ engine::GameObject* Monster::SkillObject() const {
 
 void Monster::Init(game::Team team, const MonsterData::MonsterProfile& profile,
                    ArenaLocator* locator, int syncId) {
-  TypedUnit::Init(team, profile, locator, syncId);
+  ProfiledUnit::Init(team, profile, locator, syncId);
   if (engine::GameObject* skill = FindChildWithName(gameObject(), "{skill}")) {
     skill->SetActive(false);
     skillObject_ = engine::Ref<engine::GameObject>(skill);
@@ -133,7 +133,7 @@ void Monster::RegisterUnitCalls(relay::RelayView& view) {
 }
 
 void Monster::OnDestroy() {
-  TypedUnit::OnDestroy();
+  ProfiledUnit::OnDestroy();
   skillCooldownTweener_.Kill();
 }
 

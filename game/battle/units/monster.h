@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/tween/tween.h"
-#include "game/battle/units/typed_unit.h"
+#include "game/battle/units/dynamic_unit.h"
 #include "game/services/monster_data.h"
 #include "platform/relay/relay_types.h"
 
@@ -26,7 +26,7 @@ namespace game {
 
 class MonsterController;
 
-class Monster : public TypedUnit<MonsterData::MonsterProfile> {
+class Monster : public DynamicUnit<MonsterData::MonsterProfile> {
  public:
   using Factory = std::function<Monster*(engine::GameObject* object)>;
   // How much earlier than its cooldown a cast may arrive (relay jitter), seconds.
@@ -42,7 +42,7 @@ class Monster : public TypedUnit<MonsterData::MonsterProfile> {
   static Monster* AddClass(const std::string& code, engine::GameObject* object);
 
   Monster() = default;
-  Monster(const Monster& other) : TypedUnit(other) {}
+  Monster(const Monster& other) : ProfiledUnit(other) {}
 
   engine::Event<Monster*, float> OnCastSkill;                     // caster, cost
   engine::Event<Monster*, float, float> OnSkillCooldownProgress;  // progress, seconds left
@@ -54,7 +54,7 @@ class Monster : public TypedUnit<MonsterData::MonsterProfile> {
   engine::GameObject* SkillObject() const;
 
   void Init(game::Team team, const MonsterData::MonsterProfile& profile, ArenaLocator* locator,
-            int syncId);
+            int syncId) override;
   // Asks for a cast; `checkEnergy`: the local player's energy must cover the cost.
   void CastSkill(bool checkEnergy);
   bool SkillReadyToCast() const;
