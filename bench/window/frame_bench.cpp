@@ -1,7 +1,10 @@
 // Frames per second of a full match window at 540 x 960: the battle camera over an arena of
-// units, lanes, areas and projectiles, under a HUD canvas of images, filled rings and labels.
+// units, lanes, areas and projectiles, the fog of sight redrawn over the ground every frame,
+// under a HUD canvas of images, filled rings and labels.
 // The bare baseline in the same run clears and presents an empty frame. Needs a display (run it
 // under xvfb-run -a for the software renderer); without one it reports an error and skips.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -15,6 +18,7 @@
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/render/ui_bridge.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/canvas.h"
@@ -39,6 +43,23 @@ struct MatchWindow {
   std::unique_ptr<engine::Window> window;
   std::unique_ptr<engine::FrameRenderer> renderer;
   std::vector<engine::Image*> rings;
+  static constexpr int kFogSide = 512;
+  std::shared_ptr<engine::Texture2D> fogMask;
+  std::vector<std::uint8_t> fog = std::vector<std::uint8_t>(kFogSide * kFogSide);
+
+  // Clear discs around the near half's units, moving with time.
+  void RefreshFog(float t) {
+    std::fill(fog.begin(), fog.end(), std::uint8_t{0});
+    for (int k = 0; k < 8; ++k) {
+      int cx = kFogSide / 2 + static_cast<int>(std::sin(t + k) * 150.0f);
+      int cy = kFogSide / 4 + k * 20;
+      for (int y = std::max(0, cy - 60); y < std::min(kFogSide, cy + 60); ++y)
+        for (int x = std::max(0, cx - 60); x < std::min(kFogSide, cx + 60); ++x)
+          if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < 3600) fog[y * kFogSide + x] = 255;
+    }
+    fogMask->LoadRawTextureData(fog);
+    fogMask->Apply(false);
+  }
 
   bool Open(benchmark::State& state) {
     engine::WindowDef def;
@@ -66,7 +87,17 @@ struct MatchWindow {
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     auto* ground = engine::GameObject::Create("Ground");
     ground->AddComponent<engine::BoxCollider>()->SetSize({30, 0.2f, 50});
-    ground->AddComponent<engine::MeshRenderer>();
+    // The fog of sight over the ground: a mask redrawn and uploaded every frame.
+    fogMask = engine::Texture2D::Create(kFogSide, kFogSide, engine::TextureFormat::Alpha8, false);
+    fogMask->SetFilterMode(engine::FilterMode::Bilinear);
+    fogMask->SetWrapMode(engine::TextureWrapMode::Clamp);
+    auto groundMaterial = engine::Material::Create();
+    groundMaterial->SetColor({0.45f, 0.6f, 0.35f, 1});
+    groundMaterial->SetTexture("_FogMask", fogMask);
+    groundMaterial->SetVector("_FogRect", {-25, -25, 1.0f / 50, 1.0f / kFogSide});
+    groundMaterial->SetFloat("_FogDarkness", 0.6f);
+    groundMaterial->SetFloat("_FogDesaturation", 0.4f);
+    ground->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(groundMaterial);
     for (float x : {-8.0f, 0.0f, 8.0f}) {
       auto* lane = engine::GameObject::Create("Lane");
       auto* line = lane->AddComponent<engine::LineRenderer>();
@@ -165,6 +196,7 @@ void BM_MatchFrame(benchmark::State& state) {
   for (auto _ : state) {
     t += 1.0f / 60.0f;
     for (auto* ring : m.rings) ring->SetFillAmount(0.5f + 0.5f * std::sin(t));
+    m.RefreshFog(t);
     m.engine.Step(1.0f / 60.0f);
     m.renderer->Draw(kWidth, kHeight);
     m.window->Swap();

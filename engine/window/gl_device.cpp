@@ -46,18 +46,35 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
   vNormal = uNormal * aNormal;
-  gl_Position = uViewProjection * uModel * vec4(aPos, 1.0);
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 })";
+// The fog mask's alpha is 1 where the ground is seen, 0 where it is fogged; outside its square
+// (clamped to its fogged border) everything is fogged.
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLight;
+uniform bool uFog;
+uniform sampler2D uFogMask;
+uniform vec4 uFogRect;
+uniform float uFogDarkness;
+uniform float uFogDesaturation;
 out vec4 oColor;
 void main() {
   float lit = 0.45 + 0.55 * max(dot(normalize(vNormal), uLight), 0.0);
-  oColor = vec4(uColor.rgb * lit, uColor.a);
+  vec3 rgb = uColor.rgb * lit;
+  if (uFog) {
+    float fogged = 1.0 - texture(uFogMask, (vWorld.xz - uFogRect.xy) * uFogRect.z).a;
+    float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
+    rgb = mix(rgb, vec3(grey), uFogDesaturation * fogged) * (1.0 - uFogDarkness * fogged);
+  }
+  oColor = vec4(rgb, uColor.a);
 })";
 
 constexpr const char* kRibbonVertex = R"(#version 330 core
@@ -140,6 +157,7 @@ struct GlDevice::Impl {
   int frame = 0;
 
   GLuint Texture(const UITexture* texture);
+  GLuint Texture(const engine::Texture* texture);
   DeviceTexture& Target(RenderTexture& target);
   void Upload(DeviceTexture& d, const Texture2D& t);
 };
@@ -261,7 +279,10 @@ void GlDevice::Impl::Upload(DeviceTexture& d, const Texture2D& t) {
 }
 
 GLuint GlDevice::Impl::Texture(const UITexture* texture) {
-  const auto* t = dynamic_cast<const engine::Texture*>(texture);
+  return Texture(dynamic_cast<const engine::Texture*>(texture));
+}
+
+GLuint GlDevice::Impl::Texture(const engine::Texture* t) {
   if (!t) return white;
   auto [it, made] = textures.try_emplace(t->GetInstanceID());
   DeviceTexture& d = it->second;
@@ -354,8 +375,27 @@ void GlDevice::DrawScene(const SceneDrawList& list, const glm::mat4& viewProject
   GLint model = glGetUniformLocation(d.mesh, "uModel");
   GLint color = glGetUniformLocation(d.mesh, "uColor");
   GLint normal = glGetUniformLocation(d.mesh, "uNormal");
+  GLint fog = glGetUniformLocation(d.mesh, "uFog");
+  GLint fogRect = glGetUniformLocation(d.mesh, "uFogRect");
+  GLint fogDarkness = glGetUniformLocation(d.mesh, "uFogDarkness");
+  GLint fogDesaturation = glGetUniformLocation(d.mesh, "uFogDesaturation");
+  glUniform1i(glGetUniformLocation(d.mesh, "uFogMask"), 1);
+  glUniform1i(fog, 0);
+  bool fogOn = false;
   auto draw = [&](const MeshDraw& m) {
     const Impl::Mesh& mesh = d.meshes[static_cast<std::size_t>(m.kind)];
+    if (m.fog.mask || fogOn) {
+      fogOn = m.fog.mask != nullptr;
+      glUniform1i(fog, fogOn ? 1 : 0);
+    }
+    if (fogOn) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, d.Texture(m.fog.mask.get()));
+      glActiveTexture(GL_TEXTURE0);
+      glUniform4fv(fogRect, 1, glm::value_ptr(m.fog.rect));
+      glUniform1f(fogDarkness, m.fog.darkness);
+      glUniform1f(fogDesaturation, m.fog.desaturation);
+    }
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m.model));
     // Normals go through the inverse transpose (once per draw here, not per vertex).
     glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));

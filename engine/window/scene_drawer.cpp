@@ -33,6 +33,19 @@ float MaxScale(const Transform& t) {
 
 }  // namespace
 
+FogShading FogShading::Of(const Material* material) {
+  static constexpr std::string_view kMask = "_FogMask", kRect = "_FogRect",
+                                    kDarkness = "_FogDarkness", kDesaturation = "_FogDesaturation";
+  FogShading fog;
+  if (!material) return fog;
+  fog.mask = material->GetTexture(kMask);
+  if (!fog.mask || !material->HasProperty(kRect)) return {};
+  fog.rect = material->GetVector(kRect);
+  fog.darkness = std::clamp(material->GetFloat(kDarkness), 0.0f, 1.0f);
+  fog.desaturation = std::clamp(material->GetFloat(kDesaturation), 0.0f, 1.0f);
+  return fog;
+}
+
 glm::vec4 SceneDrawer::LayerColor(int layer) {
   static const glm::vec4 kPalette[] = {{0.75f, 0.75f, 0.78f, 1.0f}, {0.25f, 0.55f, 0.95f, 1.0f},
                                        {0.92f, 0.30f, 0.28f, 1.0f}, {0.35f, 0.80f, 0.40f, 1.0f},
@@ -60,14 +73,18 @@ void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
                             ? glm::vec4(material->color().r, material->color().g,
                                         material->color().b, material->color().a)
                             : LayerColor(go->layer());
+      bool translucent = color.a < 0.99f;
+      auto& list = translucent ? out.translucent : out.opaque;
+      const std::size_t first = list.size();
       if (collider) {
-        AddCollider(*collider, color, color.a < 0.99f, out);
+        AddCollider(*collider, color, translucent, out);
       } else {
         const Bounds& b = renderer->localBounds();
-        MeshDraw d{MeshKind::Box, Scaled(go->transform()->localToWorldMatrix(), b.center, b.size()),
-                   color};
-        (color.a < 0.99f ? out.translucent : out.opaque).push_back(d);
+        list.push_back({MeshKind::Box,
+                        Scaled(go->transform()->localToWorldMatrix(), b.center, b.size()), color});
       }
+      if (FogShading fog = FogShading::Of(material.get()); fog.mask)
+        for (std::size_t i = first; i < list.size(); ++i) list[i].fog = fog;
       return true;
     }
     if (collider && !renderer && !go->GetComponentInChildren<Renderer>())

@@ -10,6 +10,10 @@
 // - a collider on an object with no renderer at or below it: a trigger is a translucent disc on
 //   the ground under it (areas, spawn points), or a small sphere when it moves with its own
 //   rigidbody (projectiles); any other collider is its shape.
+// A material with a fog mask ("_FogMask", a texture over the ground square that "_FogRect" places:
+// origin x, origin z, 1 / side) shades what it is on by the mask: where its alpha is 0 the colour
+// is darkened by "_FogDarkness" and greyed by "_FogDesaturation", where it is 1 left as it is.
+#include <memory>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -21,14 +25,26 @@ namespace engine {
 
 class Camera;
 class Collider;
+class Material;
+class Texture;
 class Engine;
 class GameObject;
 class LineRenderer;
+
+struct FogShading {
+  std::shared_ptr<const Texture> mask;  // null: no fog
+  glm::vec4 rect{0.0f};                 // origin x, origin z, 1 / side, unused
+  float darkness = 0.0f;
+  float desaturation = 0.0f;
+  // The fog of a material; none when it has no mask.
+  static FogShading Of(const Material* material);
+};
 
 struct MeshDraw {
   MeshKind kind = MeshKind::Box;
   glm::mat4 model{1.0f};
   glm::vec4 color{1.0f};
+  FogShading fog{};
 };
 
 struct RibbonVertex {

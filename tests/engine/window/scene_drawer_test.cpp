@@ -9,6 +9,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/texture.h"
 #include "engine/runtime/engine.h"
 
 namespace {
@@ -81,6 +82,32 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsAndCulledLayersAreLeftOut) {
   EXPECT_EQ(Build().opaque.size(), 0u);
   // Objects on different layers differ in colour when no material says otherwise.
   EXPECT_NE(engine::SceneDrawer::LayerColor(1), engine::SceneDrawer::LayerColor(2));
+}
+
+TEST_F(SceneDrawerTest, AFogMaskShadesWhatItsMaterialIsOn) {
+  auto ground = engine::Material::Create();
+  auto mask = engine::Texture2D::Create(8, 8, engine::TextureFormat::Alpha8, false);
+  GameObject* floor = GameObject::Create("Ground");
+  floor->AddComponent<engine::BoxCollider>()->SetSize({30, 0.2f, 30});
+  floor->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(ground);
+  GameObject* unit = GameObject::Create("Unit");
+  unit->AddComponent<engine::BoxCollider>();
+  unit->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::Material::Create());
+
+  // A mask the material cannot place on the ground is no fog.
+  ground->SetTexture("_FogMask", mask);
+  for (const auto& d : Build().opaque) EXPECT_EQ(d.fog.mask, nullptr);
+
+  ground->SetVector("_FogRect", {-18, -18, 1.0f / 36, 1.0f / 8});
+  ground->SetFloat("_FogDarkness", 0.6f);
+  ground->SetFloat("_FogDesaturation", 4.0f);
+  auto list = Build();
+  ASSERT_EQ(list.opaque.size(), 2u);
+  EXPECT_EQ(list.opaque[0].fog.mask, mask);
+  EXPECT_EQ(list.opaque[0].fog.rect, glm::vec4(-18, -18, 1.0f / 36, 1.0f / 8));
+  EXPECT_FLOAT_EQ(list.opaque[0].fog.darkness, 0.6f);
+  EXPECT_FLOAT_EQ(list.opaque[0].fog.desaturation, 1.0f) << "kept within 0..1";
+  EXPECT_EQ(list.opaque[1].fog.mask, nullptr) << "another material has no fog";
 }
 
 }  // namespace
