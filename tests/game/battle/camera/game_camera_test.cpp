@@ -204,8 +204,7 @@ TEST_F(GameCameraStartup, TakesTheTitleDataTuningOnceTheBackendIsLoaded) {
   camera->cameraRoot = engine::Ref<engine::Transform>(root->transform());
   rig->SetActive(true);
   ASSERT_NE(camera->focus(), nullptr);
-  const game::CameraParams& tuning =
-      game::TitleManager::GetInstance().Data()->CameraParams;
+  const game::CameraParams& tuning = game::TitleManager::GetInstance().Data()->CameraParams;
   EXPECT_FLOAT_EQ(camera->camParams().Fov, tuning.Fov);
   EXPECT_FLOAT_EQ(camera->camParams().Tilt, tuning.Tilt);
   EXPECT_FLOAT_EQ(cam->fieldOfView(), tuning.Fov);
