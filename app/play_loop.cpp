@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/debug.h"
@@ -14,9 +15,11 @@
 #include "engine/window/script_player.h"
 
 #ifdef MONSTER_HAS_WINDOW
+#include "engine/core/game_object.h"
 #include "engine/window/frame_renderer.h"
 #include "engine/window/input_mapper.h"
 #include "engine/window/window.h"
+#include "game/battle/units/battle_unit.h"
 #endif
 
 namespace {
@@ -86,6 +89,19 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
               std::unique_ptr<engine::Window> window) {
   engine::InputMapper mapper(engine);
   engine::FrameRenderer renderer(engine);
+  // Units are drawn in their team's colour.
+  renderer.scene().tint = [](const engine::GameObject& go) -> std::optional<glm::vec4> {
+    const game::BattleUnit* unit = go.GetComponentInParent<game::BattleUnit>();
+    if (!unit) return std::nullopt;
+    switch (unit->Team()) {
+      case game::Team::Blue:
+        return glm::vec4(0.25f, 0.5f, 0.95f, 1.0f);
+      case game::Team::Red:
+        return glm::vec4(0.92f, 0.3f, 0.28f, 1.0f);
+      default:
+        return glm::vec4(0.85f, 0.8f, 0.6f, 1.0f);
+    }
+  };
   std::vector<std::string> shots;
   bool shotFailed = false;
   if (script) script->onScreenshot = [&](const std::string& name) { shots.push_back(name); };

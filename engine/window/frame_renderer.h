@@ -31,6 +31,8 @@ class FrameRenderer {
     std::size_t uiBatches = 0;
   };
   const Stats& stats() const { return stats_; }
+  // What draws the cameras' worlds (its tint hook colours objects).
+  SceneDrawer& scene() { return scene_; }
 
  private:
   Engine& engine_;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -54,8 +55,23 @@ glm::vec4 SceneDrawer::LayerColor(int layer) {
   return kPalette[static_cast<unsigned>(layer) % std::size(kPalette)];
 }
 
+namespace {
+
+// A capsule standing along `axis`'s y: a cylinder between two half-buried spheres.
+void AddCapsule(const glm::mat4& axis, float radius, float height, glm::vec4 color,
+                std::vector<MeshDraw>& list) {
+  float body = std::max(0.0f, height - 2.0f * radius);
+  if (body > 1e-4f)
+    list.push_back({MeshKind::Cylinder, glm::scale(axis, {2 * radius, body, 2 * radius}), color});
+  for (float end : {-0.5f * body, 0.5f * body})
+    list.push_back({MeshKind::Sphere, Scaled(axis, {0, end, 0}, glm::vec3(2 * radius)), color});
+}
+
+}  // namespace
+
 void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
   out.Clear();
+  agents_.clear();
   engine_.world().ForEachGameObject(false, [&](GameObject* go) {
     if (!camera.Culls(go->layer())) return true;
     Renderer* renderer = go->GetComponent<Renderer>();
@@ -73,12 +89,14 @@ void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
                             ? glm::vec4(material->color().r, material->color().g,
                                         material->color().b, material->color().a)
                             : LayerColor(go->layer());
+      if (tint)
+        if (std::optional<glm::vec4> c = tint(*go)) color = *c;
       bool translucent = color.a < 0.99f;
       auto& list = translucent ? out.translucent : out.opaque;
       const std::size_t first = list.size();
       if (collider) {
         AddCollider(*collider, color, translucent, out);
-      } else {
+      } else if (!AddBody(*go, color, list)) {
         const Bounds& b = renderer->localBounds();
         list.push_back({MeshKind::Box,
                         Scaled(go->transform()->localToWorldMatrix(), b.center, b.size()), color});
@@ -134,15 +152,26 @@ void SceneDrawer::AddCollider(const Collider& collider, glm::vec4 color, bool tr
       axis = glm::rotate(at, glm::radians(90.0f), {0, 0, 1});
     else if (c->direction() == 2)
       axis = glm::rotate(at, glm::radians(90.0f), {1, 0, 0});
-    float height = c->height() * scale;
-    float body = std::max(0.0f, height - 2.0f * radius);
-    if (body > 1e-4f)
-      list.push_back({MeshKind::Cylinder, glm::scale(axis, {2 * radius, body, 2 * radius}), color});
-    for (float end : {-0.5f * body, 0.5f * body})
-      list.push_back({MeshKind::Sphere, Scaled(axis, {0, end, 0}, glm::vec3(2 * radius)), color});
+    AddCapsule(axis, radius, c->height() * scale, color, list);
   } else {
     list.push_back({MeshKind::Sphere, Scaled(at, glm::vec3(0.0f), glm::vec3(2 * radius)), color});
   }
+}
+
+bool SceneDrawer::AddBody(const GameObject& go, glm::vec4 color, std::vector<MeshDraw>& list) {
+  const NavMeshAgent* agent = go.GetComponentInParent<NavMeshAgent>();
+  if (!agent) return false;
+  if (!agents_.insert(agent).second) return true;  // another part of the same model drew it
+  const Transform& t = *agent->transform();
+  glm::vec3 s = glm::abs(t.lossyScale());
+  float radius = agent->radius() * std::max(s.x, s.z);
+  float height = std::max(agent->height() * s.y, 2.0f * radius);
+  // The agent's feet are baseOffset below its object; the capsule stands on them, upright.
+  glm::vec3 feet = t.position() - glm::vec3(0.0f, agent->baseOffset() * s.y, 0.0f);
+  glm::mat4 axis = glm::translate(glm::mat4(1.0f), feet + glm::vec3(0.0f, 0.5f * height, 0.0f)) *
+                   glm::mat4_cast(t.rotation());
+  AddCapsule(axis, radius, height, color, list);
+  return true;
 }
 
 void SceneDrawer::AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out) {

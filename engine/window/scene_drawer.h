@@ -5,15 +5,20 @@
 // Per active object on a layer the camera draws:
 // - a LineRenderer is a flat ribbon of its width facing the camera (lanes);
 // - a MeshRenderer or SkinnedMeshRenderer is the shape of the collider on the same object
-//   (sphere, box, capsule), else a box of its local bounds, in its material's colour (else a
-//   colour of its layer, so objects on different team layers differ);
+//   (sphere, box, capsule); without one, a model that a navigation agent moves (a unit) is the
+//   agent's capsule, once per agent however many parts it has; else a box of its local bounds.
+//   Its colour is the tint hook's when that gives one (the game colours units by team), else
+//   its material's, else a colour of its layer;
 // - a collider on an object with no renderer at or below it: a trigger is a translucent disc on
 //   the ground under it (areas, spawn points), or a small sphere when it moves with its own
 //   rigidbody (projectiles); any other collider is its shape.
 // A material with a fog mask ("_FogMask", a texture over the ground square that "_FogRect" places:
 // origin x, origin z, 1 / side) shades what it is on by the mask: where its alpha is 0 the colour
 // is darkened by "_FogDarkness" and greyed by "_FogDesaturation", where it is 1 left as it is.
+#include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -30,6 +35,7 @@ class Texture;
 class Engine;
 class GameObject;
 class LineRenderer;
+class NavMeshAgent;
 
 struct FogShading {
   std::shared_ptr<const Texture> mask;  // null: no fog
@@ -69,13 +75,19 @@ class SceneDrawer {
   explicit SceneDrawer(Engine& engine) : engine_(engine) {}
   void Build(const Camera& camera, SceneDrawList& out);
 
+  // The colour of a rendered object's shapes, or nullopt to keep its material's.
+  std::function<std::optional<glm::vec4>(const GameObject&)> tint;
+
   // The colour objects of a layer get when their material sets none.
   static glm::vec4 LayerColor(int layer);
 
  private:
   void AddCollider(const Collider& collider, glm::vec4 color, bool translucent, SceneDrawList& out);
   void AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out);
+  // A part of a model an agent moves: the agent's capsule (false: no agent above it).
+  bool AddBody(const GameObject& go, glm::vec4 color, std::vector<MeshDraw>& list);
   Engine& engine_;
+  std::unordered_set<const NavMeshAgent*> agents_;  // drawn this build
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -108,6 +109,39 @@ TEST_F(SceneDrawerTest, AFogMaskShadesWhatItsMaterialIsOn) {
   EXPECT_FLOAT_EQ(list.opaque[0].fog.darkness, 0.6f);
   EXPECT_FLOAT_EQ(list.opaque[0].fog.desaturation, 1.0f) << "kept within 0..1";
   EXPECT_EQ(list.opaque[1].fog.mask, nullptr) << "another material has no fog";
+}
+
+TEST_F(SceneDrawerTest, AModelAnAgentMovesIsItsCapsuleInTheTintsColour) {
+  // A unit model: the agent on its root, two skinned parts below it.
+  GameObject* model = GameObject::Create("Monster");
+  model->transform()->SetPosition({4, 0, 6});
+  auto* agent = model->AddComponent<engine::NavMeshAgent>();
+  agent->SetRadius(0.6f);
+  agent->SetHeight(2.0f);
+  for (const char* part : {"Body", "Horns"}) {
+    GameObject* go = GameObject::Create(part);
+    go->transform()->SetParent(model->transform(), false);
+    go->AddComponent<engine::SkinnedMeshRenderer>();
+  }
+  GameObject* loose = GameObject::Create("Prop");
+  loose->AddComponent<engine::MeshRenderer>();
+
+  engine::SceneDrawer drawer(engine_);
+  drawer.tint = [](const GameObject& go) -> std::optional<glm::vec4> {
+    if (!go.GetComponentInParent<engine::NavMeshAgent>()) return std::nullopt;
+    return glm::vec4(0, 0, 1, 1);
+  };
+  engine::SceneDrawList list;
+  drawer.Build(*camera_, list);
+  // One capsule for the model (a cylinder and two spheres), the box of its bounds for the prop.
+  ASSERT_EQ(list.opaque.size(), 4u);
+  EXPECT_EQ(list.opaque[0].kind, MeshKind::Cylinder);
+  EXPECT_FLOAT_EQ(list.opaque[0].model[3][1], 1.0f) << "stands on the agent's feet";
+  EXPECT_FLOAT_EQ(list.opaque[0].model[3][0], 4.0f);
+  EXPECT_FLOAT_EQ(list.opaque[0].model[0][0], 1.2f);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list.opaque[i].color, glm::vec4(0, 0, 1, 1));
+  EXPECT_EQ(list.opaque[3].kind, MeshKind::Box);
+  EXPECT_EQ(list.opaque[3].color, engine::SceneDrawer::LayerColor(0)) << "the tint kept out";
 }
 
 }  // namespace
