@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/codec/base64.h"
 #include "platform/relay/protocol/relay_token.h"
 
 namespace {
@@ -31,6 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto claims = VerifyToken(token, kKey, kNow);
     if (!claims || claims->userId != text) std::abort();
   }
-  (void)Base64UrlDecode(text);
+  (void)engine::Base64Decode(text, engine::Base64Alphabet::Url);
   return 0;
 }

@@ -1,7 +1,5 @@
 #include "engine/assets/bundle_format.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -10,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/sha256.h"
 #include "engine/core/file_io.h"
 #include "engine/json/json_reader.h"
 
@@ -23,31 +22,6 @@ constexpr std::size_t kHeaderBytes = 12;
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
-}
-
-struct DigestDeleter {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-using Digest = std::unique_ptr<EVP_MD_CTX, DigestDeleter>;
-
-Digest NewDigest() {
-  Digest ctx(EVP_MD_CTX_new());
-  if (ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) ctx.reset();
-  return ctx;
-}
-
-std::string FinishHex(EVP_MD_CTX* ctx) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> md{};
-  unsigned int len = 0;
-  if (EVP_DigestFinal_ex(ctx, md.data(), &len) != 1) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(len * 2);
-  for (unsigned int i = 0; i < len; ++i) {
-    out.push_back(kHex[md[i] >> 4]);
-    out.push_back(kHex[md[i] & 15]);
-  }
-  return out;
 }
 
 bool IsHexDigest(const std::string& s) {
@@ -74,28 +48,18 @@ std::vector<std::string> BundleManifest::scenePaths() const {
   return out;
 }
 
-std::string Sha256Hex(std::span<const std::uint8_t> bytes) {
-  Digest ctx = NewDigest();
-  if (!ctx || EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1) return {};
-  return FinishHex(ctx.get());
-}
-
 std::optional<std::string> Sha256OfFile(const std::string& file, std::string* error) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     SetError(error, file + ": cannot be opened");
     return std::nullopt;
   }
-  Digest ctx = NewDigest();
-  if (!ctx) {
-    SetError(error, "SHA-256 is not available");
-    return std::nullopt;
-  }
+  Sha256 hash;
   std::array<char, 1 << 16> buffer{};
   while (in) {
     in.read(buffer.data(), buffer.size());
     if (in.gcount() > 0 &&
-        EVP_DigestUpdate(ctx.get(), buffer.data(), static_cast<std::size_t>(in.gcount())) != 1) {
+        !hash.Update(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())))) {
       SetError(error, "SHA-256 failed");
       return std::nullopt;
     }
@@ -104,7 +68,12 @@ std::optional<std::string> Sha256OfFile(const std::string& file, std::string* er
     SetError(error, file + ": read error");
     return std::nullopt;
   }
-  return FinishHex(ctx.get());
+  std::string hex = hash.FinishHex();
+  if (hex.empty()) {
+    SetError(error, "SHA-256 is not available");
+    return std::nullopt;
+  }
+  return hex;
 }
 
 bool IsSafeBundlePath(std::string_view path) {

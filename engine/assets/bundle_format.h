@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/codec/sha256.h"
+
 namespace engine {
 
 inline constexpr std::string_view kBundleMagic = "MBUNDLE1";
@@ -41,8 +43,8 @@ struct BundleManifest {
   std::vector<std::string> scenePaths() const;
 };
 
-// Lower-case hex SHA-256 of bytes, or of a whole file (nullopt when it cannot be read).
-std::string Sha256Hex(std::span<const std::uint8_t> bytes);
+// Lower-case hex SHA-256 of a whole file (nullopt when it cannot be read); of bytes in memory,
+// engine::Sha256Hex (engine/codec/sha256.h, included here for the callers).
 std::optional<std::string> Sha256OfFile(const std::string& file, std::string* error = nullptr);
 
 // A path that may name a bundle entry or a cache key segment list (see the layout above).

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
 
+#include "engine/codec/base64.h"
 #include "engine/core/debug.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -20,27 +21,18 @@ namespace {
 // [SECTION] Stored form of the baked bytes ------------------------------------------------------
 // "<fnv-1a 32 hex>:<base64>", so damaged scene data is caught before Detour reads it.
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
 std::uint32_t Fnv1a(const std::vector<unsigned char>& bytes) {
   std::uint32_t h = 2166136261u;
   for (unsigned char b : bytes) h = (h ^ b) * 16777619u;
   return h;
 }
 
+std::string_view View(const std::vector<unsigned char>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 std::string Encode(const std::vector<unsigned char>& bytes) {
-  std::string out = fmt::format("{:08x}:", Fnv1a(bytes));
-  out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) |
-                            (i + 1 < bytes.size() ? std::uint32_t(bytes[i + 1]) << 8 : 0) |
-                            (i + 2 < bytes.size() ? std::uint32_t(bytes[i + 2]) : 0);
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-  }
-  return out;
+  return fmt::format("{:08x}:", Fnv1a(bytes)) + Base64Encode(View(bytes));
 }
 
 bool Decode(const std::string& text, std::vector<unsigned char>& out) {
@@ -55,28 +47,9 @@ bool Decode(const std::string& text, std::vector<unsigned char>& out) {
   } catch (const std::exception&) {
     return false;
   }
-  std::array<int, 256> value;
-  value.fill(-1);
-  for (int i = 0; i < 64; ++i) value[static_cast<unsigned char>(kAlphabet[i])] = i;
-  const std::size_t n = text.size() - colon - 1;
-  if (n % 4 != 0) return false;
-  for (std::size_t i = colon + 1; i < text.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      if (c == '=' && k >= 2 && i + 4 == text.size()) {
-        v[k] = 0;
-        ++pad;
-      } else if (pad > 0 || (v[k] = value[static_cast<unsigned char>(c)]) < 0) {
-        return false;
-      }
-    }
-    const std::uint32_t w = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
-    out.push_back(static_cast<unsigned char>(w >> 16));
-    if (pad < 2) out.push_back(static_cast<unsigned char>(w >> 8));
-    if (pad < 1) out.push_back(static_cast<unsigned char>(w));
-  }
+  const auto bytes = Base64Decode(std::string_view(text).substr(colon + 1));
+  if (!bytes) return false;
+  out.assign(bytes->begin(), bytes->end());
   return Fnv1a(out) == expected;
 }
 

@@ -17,7 +17,7 @@
 #include <random>
 #include <sstream>
 
-#include "platform/crypto/secure_random.h"
+#include "engine/codec/sha256.h"
 
 namespace platform::crypto {
 namespace {
@@ -49,13 +49,6 @@ bool Fail(std::string* error, std::string message) {
   }
   ERR_clear_error();
   return false;
-}
-
-std::string HexOfSha256(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr);
-  return ToHex(std::span<const unsigned char>(digest.data(), length));
 }
 
 PkeyPtr LoadKey(const std::filesystem::path& file, std::string* error) {
@@ -163,7 +156,7 @@ CtxPtr OaepContext(EVP_PKEY* key, bool encrypt, std::string* error) {
 RsaKeyStore::RsaKeyStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
 std::filesystem::path RsaKeyStore::ContainerPath(std::string_view container) const {
-  return folder_ / ("rsa-" + HexOfSha256(container) + ".pem");
+  return folder_ / ("rsa-" + engine::Sha256Hex(container) + ".pem");
 }
 
 bool RsaKeyStore::HasContainer(std::string_view container) const {

@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/sha256.h"
 #include "engine/json/json_reader.h"
 
 #include "platform/crypto/key_file.h"
-#include "platform/crypto/secure_random.h"
 
 namespace store {
 namespace {
@@ -31,7 +31,7 @@ std::string Signature(std::string_view productId, std::string_view transactionId
            reinterpret_cast<const unsigned char*>(message.data()), message.size(), out.data(),
            &length) == nullptr)
     return {};
-  return platform::crypto::ToHex(std::span<const unsigned char>(out.data(), length));
+  return engine::LowerHex(std::span<const unsigned char>(out.data(), length));
 }
 
 }  // namespace

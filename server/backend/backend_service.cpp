@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
+#include "engine/codec/sha256.h"
 #include "engine/json/json_reader.h"
 #include "platform/crypto/secure_random.h"
 #include "server/backend/api_error.h"
@@ -19,12 +21,19 @@
 namespace backend::server {
 
 using platform::crypto::RandomHex;
-using platform::crypto::Sha256Hex;
 
 namespace {
 
 using protocol::BackendErrorCode;
 using protocol::Json;
+
+// Sessions are stored by the hash of their ticket; a hash that cannot be made fails the call
+// rather than matching every other failed hash.
+std::string TicketHash(const std::string& ticket) {
+  std::string hash = engine::Sha256Hex(ticket);
+  if (hash.empty()) throw std::runtime_error("SHA-256 failed");
+  return hash;
+}
 namespace calls = protocol::calls;
 
 [[noreturn]] void Refuse(BackendErrorCode code, int status, const std::string& message) {
@@ -308,7 +317,7 @@ Json BackendService::Login(const Json& body) {
   const auto now = static_cast<std::int64_t>(Now());
   protocol::LoginResult result;
   const std::string ticket = RandomHex(16);  // 128 random bits
-  const std::string hash = Sha256Hex(ticket);
+  const std::string hash = TicketHash(ticket);
   const SessionRow session{"", now + def_.sessionTtlSeconds};
   auto tx = storage_->Begin(true);
   tx->LockKey("device:" + req.deviceId);
@@ -360,7 +369,7 @@ std::string BackendService::Authenticate(const std::string& ticket) {
   }
   if (!session) {
     auto tx = storage_->Begin(false);
-    session = tx->GetSession(Sha256Hex(ticket));
+    session = tx->GetSession(TicketHash(ticket));
     if (!session) {
       Refuse(BackendErrorCode::InvalidSessionTicket, 401, "the session ticket is not valid");
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <nlohmann/json.hpp>
 
+#include "engine/codec/base64.h"
 #include "engine/json/json_reader.h"
 
 namespace relay::protocol {
@@ -26,44 +27,14 @@ std::string HmacSha256(std::string_view key, std::string_view data) {
 
 }  // namespace
 
+namespace {
 std::string Base64UrlEncode(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(bytes.data()),
-                                      static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(written));
-  while (!out.empty() && out.back() == '=') out.pop_back();
-  for (char& c : out) {
-    if (c == '+') c = '-';
-    if (c == '/') c = '_';
-  }
-  return out;
+  return engine::Base64Encode(bytes, engine::Base64Alphabet::Url);
 }
-
 std::optional<std::string> Base64UrlDecode(std::string_view text) {
-  if (text.size() % 4 == 1) return std::nullopt;
-  std::string standard(text);
-  for (char& c : standard) {
-    if (c == '-') {
-      c = '+';
-    } else if (c == '_') {
-      c = '/';
-    } else if (c == '+' || c == '/' || c == '=') {
-      return std::nullopt;  // only the url-safe alphabet, no padding
-    }
-  }
-  const std::size_t padding = (4 - standard.size() % 4) % 4;
-  standard.append(padding, '=');
-  std::string out(standard.size() / 4 * 3, '\0');
-  const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                      reinterpret_cast<const unsigned char*>(standard.data()),
-                                      static_cast<int>(standard.size()));
-  if (written < 0) return std::nullopt;
-  out.resize(static_cast<std::size_t>(written) - padding);
-  // Reject encodings with stray low bits so that each byte string has exactly one text form.
-  if (Base64UrlEncode(out) != text) return std::nullopt;
-  return out;
+  return engine::Base64Decode(text, engine::Base64Alphabet::Url);
 }
+}  // namespace
 
 std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::string_view key,
                       std::string* error) {

@@ -28,9 +28,4 @@ std::string SignToken(std::string_view userId, std::int64_t expiresUnix, std::st
 std::optional<TokenClaims> VerifyToken(std::string_view token, std::string_view key,
                                        std::int64_t nowUnix);
 
-// base64url without padding; decoding rejects padding, foreign characters and non-canonical
-// trailing bits.
-std::string Base64UrlEncode(std::string_view bytes);
-std::optional<std::string> Base64UrlDecode(std::string_view text);
-
 }  // namespace relay::protocol

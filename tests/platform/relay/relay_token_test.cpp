@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/codec/base64.h"
+
 #include <vector>
 
 namespace relay::protocol {
@@ -25,7 +27,8 @@ TEST(RelayToken, RejectsExpiredWrongKeyAndTampering) {
   EXPECT_FALSE(VerifyToken(token, "", 10)) << "no key never verifies";
 
   // A forged payload with the original signature.
-  const std::string forgedPayload = Base64UrlEncode(R"({"sub":"admin","exp":99999})");
+  const std::string forgedPayload =
+      engine::Base64Encode(R"({"sub":"admin","exp":99999})", engine::Base64Alphabet::Url);
   const std::string signature = token.substr(token.find('.') + 1);
   EXPECT_FALSE(VerifyToken(forgedPayload + "." + signature, kKey, 10));
 
@@ -74,19 +77,6 @@ TEST(RelayToken, UserIdsWithAnyCharactersRoundTrip) {
     ASSERT_TRUE(claims) << user;
     EXPECT_EQ(claims->userId, user);
   }
-}
-
-TEST(Base64Url, RoundTripsAndRejectsNonCanonical) {
-  for (const std::string& bytes :
-       std::vector<std::string>{"", "f", "fo", "foo", "foob", std::string("\xff\xfe\x00", 3)}) {
-    const std::string text = Base64UrlEncode(bytes);
-    EXPECT_EQ(text.find_first_of("+/="), std::string::npos);
-    EXPECT_EQ(Base64UrlDecode(text), bytes);
-  }
-  EXPECT_FALSE(Base64UrlDecode("Zh"));  // stray low bits ("Zg" is canonical for "f")
-  EXPECT_FALSE(Base64UrlDecode("Zg=="));
-  EXPECT_FALSE(Base64UrlDecode("Z"));
-  EXPECT_FALSE(Base64UrlDecode("Zg*a"));
 }
 
 }  // namespace
