@@ -1,7 +1,10 @@
 // Monster Arena, headless: starts the game on its embedded defaults and runs its frame loop.
 //
 //   monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR] [--assets DIR] [--scene
-//   NAME] [--window] [--size WxH] [--script FILE] [--screenshots DIR]
+//   NAME] [--window] [--size WxH] [--script FILE] [--screenshots DIR] [--backend URL]
+//
+// --backend (or MONSTER_BACKEND_URL) points the game at a backendd instead of the embedded one.
+// SIGTERM and SIGINT quit through the application's quit path.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +20,11 @@
 #include "engine/core/debug.h"
 #include "engine/render/ui_bridge.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/quit_signals.h"
 #include "game/foundation/game_debug.h"
 #include "game/foundation/loader_manager.h"
 #include "game/game_types.h"
+#include "game/services/backend_session.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ struct Options {
   std::string data;
   std::string assets;
   std::string scene = "Boot";
+  std::string backend;
 };
 
 // Shows the start-up progress on the terminal: one bar redrawn in place (plain lines when the
@@ -115,11 +121,13 @@ void Usage() {
   std::fprintf(stderr,
                "usage: monster_arena [--frames N] [--seconds S] [--realtime] [--data DIR]\n"
                "                     [--assets DIR] [--scene NAME] [--window] [--size WxH]\n"
-               "                     [--script FILE] [--screenshots DIR]\n"
+               "                     [--script FILE] [--screenshots DIR] [--backend URL]\n"
                "Without --frames or --seconds the game runs until it quits (or its script\n"
                "ends). --window opens a window where there is a display (else the game stays\n"
                "headless); --script plays a file of pointer actions and screenshot steps,\n"
-               "written as PNG files into --screenshots (default: the current folder).\n");
+               "written as PNG files into --screenshots (default: the current folder).\n"
+               "--backend (or MONSTER_BACKEND_URL) is a backendd address such as\n"
+               "http://127.0.0.1:8420; without it the game runs its embedded backend.\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -176,6 +184,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
+    } else if (a == "--backend") {
+      const char* v = value("--backend");
+      if (!v) return false;
+      o.backend = v;
     } else if (a == "--help" || a == "-h") {
       Usage();
       std::exit(0);
@@ -191,6 +203,7 @@ bool Parse(int argc, char** argv, Options& o) {
 
 int main(int argc, char** argv) {
   Options options;
+  if (const char* env = std::getenv("MONSTER_BACKEND_URL")) options.backend = env;
   if (!Parse(argc, argv, options)) {
     Usage();
     return 2;
@@ -201,6 +214,8 @@ int main(int argc, char** argv) {
   engine::Engine engine(def);
   game::RegisterAllTypes();
   engine::ConnectRenderToUI(engine);
+  engine::QuitOnSignals(engine);
+  if (!options.backend.empty()) game::BackendSession::Current().OverrideBackendUrl(options.backend);
   engine::Debug::Log("[Game] starting; data in " + engine.application().persistentDataPath);
   if (!engine::SceneManager::LoadScene(options.scene)) {
     engine::Debug::LogError("[Game] the start-up scene '" + options.scene +

@@ -42,7 +42,8 @@ BackendSession& BackendSession::Current() {
 bool BackendSession::Start(const BackendSessionDef& def) {
   if (client_) return start_error_.empty();
   start_error_.clear();
-  if (def.backendUrl.empty()) {
+  const std::string& url = override_url_.empty() ? def.backendUrl : override_url_;
+  if (url.empty()) {
     try {
       backend::EmbeddedBackendDef embedded;
       embedded.dataDir = def.dataDir;
@@ -51,6 +52,7 @@ bool BackendSession::Start(const BackendSessionDef& def) {
       embedded_ = std::make_unique<backend::EmbeddedBackend>(embedded);
       transport_ = embedded_->transport();
       base_url_ = embedded_->baseUrl();
+      engine::Debug::Log("[Backend] the embedded backend serves at " + base_url_);
     } catch (const std::exception& e) {
       start_error_ = std::string("the embedded backend could not start: ") + e.what();
       engine::Debug::LogError("[Backend] " + start_error_);
@@ -59,8 +61,9 @@ bool BackendSession::Start(const BackendSessionDef& def) {
       base_url_.clear();
     }
   } else {
-    base_url_ = def.backendUrl;
+    base_url_ = url;
     while (!base_url_.empty() && base_url_.back() == '/') base_url_.pop_back();
+    engine::Debug::Log("[Backend] using the backend at " + base_url_);
     transport_ = std::make_shared<backend::EngineWebTransport>(
         backend::EngineWebTransportDef{base_url_, def.requestTimeoutSeconds});
   }
@@ -94,9 +97,13 @@ void BackendSession::ConnectContentAddresses() {
     backend::protocol::ContentUrlRequest request;
     request.key = key;
     request.thruCdn = thruCdn;
-    BackendSession::Current().Client().GetContentDownloadUrl(
+    BackendSession& session = BackendSession::Current();
+    session.Client().GetContentDownloadUrl(
         request, [onResult](const backend::protocol::ContentUrlResult& r) { onResult(r.url); },
         [onError](const backend::BackendError& e) { onError(e.message); });
+    // An in-process backend has answered already: hand the address over now rather than a
+    // frame later (a fresh device asks for one address per content bundle, one at a time).
+    session.Poll();
   });
 }
 

@@ -47,6 +47,9 @@ class BackendSession : public engine::EngineService {
   // Runs over a transport the caller made (tests, tools); replaces a running session.
   void StartWith(std::shared_ptr<backend::protocol::BackendTransport> transport,
                  std::string healthUrl = {});
+  // The address given at launch (the game's --backend option or its environment) beats the
+  // scene and the configuration: it is used by the next Start. Empty: no override.
+  void OverrideBackendUrl(std::string url) { override_url_ = std::move(url); }
   bool started() const { return client_ != nullptr; }
   const std::string& startError() const { return start_error_; }
 
@@ -68,6 +71,7 @@ class BackendSession : public engine::EngineService {
   std::unique_ptr<backend::BackendClient> client_;
   std::string base_url_;
   std::string start_error_;
+  std::string override_url_;
 };
 
 }  // namespace game

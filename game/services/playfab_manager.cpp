@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/file_io.h"
 #include "engine/json/json_reader.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/player_prefs.h"
@@ -123,12 +124,14 @@ void PlayFabManager::CheckConnectionStage(LoadStage& stage) {
   LogInfo("Checking Internet Connection...");
   engine::Ref<PlayFabManager> self(this);
   LoadStage* s = &stage;
-  CheckConnection([self, s](bool hasConnection) {
+  CheckConnectionWithCause([self, s](bool hasConnection, const std::string& failure) {
     if (!self) return;
     if (hasConnection) {
       s->Complete();
     } else if (!self->offlineLoad) {
-      self->LogError("Connection Unavailable.");
+      // The address and the cause, so that a mistyped or stopped backend is told apart from a
+      // device without network.
+      self->LogError("Connection Unavailable. No answer from the backend at " + failure);
     } else {
       self->LogInfo("Connection Unvailable. Offline Load started.");
       self->is_offline_ = true;
@@ -192,6 +195,11 @@ void PlayFabManager::LoginToPlayFab(LoadStage& stage) {
         self->android_id_.clear();
         if (error.code == protocol::BackendErrorCode::AccountNotFound)
           self->LogError("No account matches this device id.");
+        else
+          // A server that answers but is no backend of this game (or a broken one) is named
+          // with what it said.
+          self->LogError("Login failed at the backend " + BackendSession::Current().baseUrl() +
+                         ": " + error.message);
       });
 }
 
@@ -265,24 +273,10 @@ void PlayFabManager::CreateDataManagers() {
 
 bool PlayFabManager::WriteCache(const char* file, const std::string& text) const {
   const std::filesystem::path path = std::filesystem::path(offline_cache_path_) / file;
-  const std::filesystem::path temp = path.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      LogError("The offline copy " + path.string() + " could not be written");
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      return false;
-    }
-  }
-  // Replaced whole: a failed write never leaves a torn copy behind.
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    LogError("The offline copy " + path.string() + " could not be replaced: " + ec.message());
-    std::filesystem::remove(temp, ec);
+  // Replaced whole and flushed before the rename: a crash never leaves a torn copy behind.
+  std::string error;
+  if (!engine::WriteFileAtomic(path.string(), text, &error)) {
+    LogError("The offline copy " + path.string() + " could not be written: " + error);
     return false;
   }
   return true;

@@ -8,9 +8,11 @@
 
 #include "engine/runtime/player_prefs.h"
 #include "game/screens/overlays/ui_update_game_screen.h"
+#include "game/services/backend_session.h"
 #include "game/services/currency_manager.h"
 #include "game/services/player_manager.h"
 #include "game/services/title_manager.h"
+#include "tests/common/loopback_http_server.h"
 #include "tests/game/services/services_scene.h"
 #include "tests/game/services/services_test_support.h"
 
@@ -90,10 +92,37 @@ TEST_F(StartupTest, OfflineSettingStartsFromTheCopiesWhileTheBackendIsDown) {
 TEST_F(StartupTest, WithoutOfflineSettingANoConnectionStartStopsAtTheCheck) {
   ServicesScene scene = Start([](game::PlayFabManager& m) { m.backendUrl = "http://127.0.0.1:1"; });
   ASSERT_TRUE(PumpUntil([&] { return console_.Has("Connection Unavailable."); }, 600));
+  EXPECT_TRUE(console_.Has("[Backend] using the backend at http://127.0.0.1:1"));
+  // The line names the address and the cause, not only that there is no connection.
+  EXPECT_TRUE(console_.Has("No answer from the backend at http://127.0.0.1:1/health: "))
+      << console_.Dump();
   Frames(30);
   EXPECT_FALSE(console_.Has("Login to PlayFab..."));
   EXPECT_FALSE(scene.backend->IsLoaded());
   EXPECT_FALSE(scene.backend->IsOffline());
+}
+
+// A server that answers its health address but is no backend of this game.
+TEST_F(StartupTest, AWrongBackendIsNamedWithWhatItAnswered) {
+  testing_support::LoopbackHttpServer other([](httplib::Server& s) {
+    s.Get("/health",
+          [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+  });
+  const std::string url = "http://127.0.0.1:" + std::to_string(other.port());
+  ServicesScene scene = Start([&](game::PlayFabManager& m) { m.backendUrl = url; });
+  ASSERT_TRUE(PumpUntil([&] { return console_.Has("Login failed at the backend " + url); }, 600))
+      << console_.Dump();
+  EXPECT_FALSE(scene.backend->IsLoaded());
+}
+
+// The address given at launch beats the scene's: here it points at a port where nothing listens.
+TEST_F(StartupTest, TheLaunchAddressBeatsTheScene) {
+  NewEngine();
+  game::BackendSession::Current().OverrideBackendUrl("http://127.0.0.1:1");
+  ServicesScene scene = MakeServicesScene({}, "1.0.0");
+  ASSERT_TRUE(PumpUntil([&] { return console_.Has("Connection Unavailable."); }, 600));
+  EXPECT_TRUE(console_.Has("No answer from the backend at http://127.0.0.1:1/health"));
+  EXPECT_FALSE(scene.backend->IsLoaded());
 }
 
 TEST_F(StartupTest, AnOlderBuildStopsAtTheUpdateScreen) {
