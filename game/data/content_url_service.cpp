@@ -17,6 +17,8 @@ void ContentUrlService::UseBackend(backend::BackendClient& client) {
     client.GetContentDownloadUrl(
         request, [onResult](const backend::protocol::ContentUrlResult& r) { onResult(r.url); },
         [onError](const backend::BackendError& e) { onError(e.message); });
+    // An answer that is already there (an in-process backend) is handed over at once.
+    client.Poll();
   };
 }
 

@@ -1,5 +1,6 @@
 #include "game/data/data_loader.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "engine/net/web_request.h"
@@ -20,13 +21,45 @@ std::string WithExtension(std::string relative, const std::string& ext) {
 std::string Join(const std::string& folder, const std::string& leaf) {
   return Slashes((std::filesystem::path(folder) / leaf).string());
 }
-// A "file://" address becomes its decoded local path; anything else is taken as a path.
-std::string LocalPathOf(const std::string& uri) {
-  constexpr std::string_view kFile = "file://";
-  if (uri.rfind(kFile, 0) == 0) return DataLoaderBase::Unescape(uri.substr(kFile.size()));
-  return uri;
-}
 }  // namespace
+
+std::string DataLoaderBase::LocalPathOf(const std::string& uri) {
+  constexpr std::string_view kFile = "file://";
+  if (uri.rfind(kFile, 0) != 0) return uri;
+  std::string rest = uri.substr(kFile.size());
+  // "file://localhost/x" and "file:///x" name the same file.
+  if (rest.rfind("localhost/", 0) == 0) rest.erase(0, 9);
+  return Unescape(rest);
+}
+
+std::string DataLoaderBase::FileUri(std::string_view path) {
+  if (path.empty()) return {};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  const std::string slashes = Slashes(std::string(path));
+  if (slashes.front() != '/') out += '/';  // a drive letter: file:///C:/x
+  for (unsigned char c : slashes) {
+    const bool plain =
+        std::isalnum(c) ||
+        std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string DataLoaderBase::AppUri() {
+  return FileUri(AppPathLocal());
+}
+
+std::string DataLoaderBase::DataFolderUri() {
+  return FileUri(DataPathLocal());
+}
 
 std::string DataLoaderBase::AppPathLocal() {
   return Slashes(std::filesystem::absolute(engine::Application::dataPath()).string());
@@ -121,17 +154,20 @@ void DataLoaderBase::Load() {
 void DataLoaderBase::Load(SourceType mode, const std::string& uri) {
   switch (mode) {
     case SourceType::Data:
-    case SourceType::PersistentData: {
-      std::string path = !uri.empty()               ? LocalPathOf(uri)
-                         : mode == SourceType::Data ? DataPath()
-                                                    : PersistentDataPath();
-      if (!path.empty()) LoadFromLocalFile(path);
+      if (uri.empty())
+        LoadFromData();
+      else
+        LoadFromData(uri);
       return;
-    }
+    case SourceType::PersistentData:
+      if (uri.empty())
+        LoadFromPersistentData();
+      else
+        LoadFromPersistentData(uri);
+      return;
     case SourceType::Resources: {
       if (uri.empty()) {
-        std::string path = ResourcesPath();
-        if (!path.empty()) LoadFromResources(path);
+        LoadFromResources();
         return;
       }
       std::string text = Slashes(uri);
@@ -144,14 +180,12 @@ void DataLoaderBase::Load(SourceType mode, const std::string& uri) {
       LoadFromResources(text.substr(at + kResources.size()));
       return;
     }
-    case SourceType::StreamingAssets: {
-      std::string path = uri.empty() ? StreamingAssetsPath() : uri;
-      if (path.empty()) return;
-      if (path.find("://") != std::string::npos && path.rfind("file://", 0) == 0)
-        path = LocalPathOf(path);
-      LoadFromStreamingAssets(path);
+    case SourceType::StreamingAssets:
+      if (uri.empty())
+        LoadFromStreamingAssets();
+      else
+        LoadFromStreamingAssets(uri);
       return;
-    }
   }
 }
 

@@ -40,9 +40,18 @@ class DataLoaderBase : public Loader {
   static constexpr std::string_view dataFolderName = "Data";
 
   static std::string Extension(Format format) { return format == Format::Json ? "json" : "xml"; }
-  // The application data folder as a local path, and its "Data" folder.
+  // The application data folder as a "file://" address (AppUri, AppPath: the same text) and as a
+  // local path; its "Data" folder likewise.
+  static std::string AppUri();
+  static std::string AppPath() { return AppUri(); }
   static std::string AppPathLocal();
   static std::string DataPathLocal();
+  static std::string DataFolderUri();
+  static std::string DataPathWWW() { return DataFolderUri(); }
+  // The "file://" address of a local path, with the characters an address cannot hold escaped.
+  static std::string FileUri(std::string_view path);
+  // The local path of a file address (decoded), or the text itself when it is a plain path.
+  static std::string LocalPathOf(const std::string& uri);
   // Standard percent-decoding.
   static std::string Unescape(std::string_view text);
 
@@ -83,9 +92,16 @@ class DataLoaderBase : public Loader {
   DataLoaderBase() = default;
   DataLoaderBase(const DataLoaderBase&) = default;
 
-  virtual void LoadFromLocalFile(const std::string& path) = 0;
+  // One pair per source: the source's own path, or a given address (a path for resources).
+  virtual void LoadFromData() { LoadFromData(FileUri(DataPath())); }
+  virtual void LoadFromData(const std::string& uri) = 0;
+  virtual void LoadFromResources() { LoadFromResources(ResourcesPath()); }
   virtual void LoadFromResources(const std::string& path) = 0;
-  virtual void LoadFromStreamingAssets(const std::string& pathOrUrl) = 0;
+  // The streaming folder's file, or its address when the folder is only reachable by one.
+  virtual void LoadFromStreamingAssets() = 0;
+  virtual void LoadFromStreamingAssets(const std::string& uri) = 0;
+  virtual void LoadFromPersistentData() { LoadFromPersistentData(FileUri(PersistentDataPath())); }
+  virtual void LoadFromPersistentData(const std::string& uri) = 0;
 
   // GETs `url`; a failed request is reported as a load error with its error text, otherwise
   // the callback receives the body.
@@ -218,7 +234,17 @@ class DataLoader : public DataLoaderBase {
     ObjectXMLSerializer<D>::Save(data, path);
   }
 
-  void LoadFromLocalFile(const std::string& path) override {
+  using DataLoaderBase::LoadFromData;
+  using DataLoaderBase::LoadFromPersistentData;
+  using DataLoaderBase::LoadFromResources;
+  using DataLoaderBase::LoadFromStreamingAssets;
+  void LoadFromData(const std::string& uri) override { LoadFromLocalFile(LocalPathOf(uri)); }
+  void LoadFromPersistentData(const std::string& uri) override {
+    LoadFromLocalFile(LocalPathOf(uri));
+  }
+
+  void LoadFromLocalFile(const std::string& path) {
+    if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (std::filesystem::exists(path, ec)) {
@@ -240,6 +266,7 @@ class DataLoader : public DataLoaderBase {
   }
 
   void LoadFromResources(const std::string& path) override {
+    if (path.empty()) return;
     auto text = engine::Resources::LoadText(path);
     if (!text) {
       existed_ = false;
@@ -252,22 +279,30 @@ class DataLoader : public DataLoaderBase {
     if (auto d = TryDeserialize(FileFormat(), *text, path)) LoadData(std::move(d));
   }
 
+  void LoadFromStreamingAssets() override {
+    const std::string path = StreamingAssetsPath();
+    if (path.empty()) return;
+    std::error_code ec;
+    if (path.find("://") != std::string::npos || std::filesystem::exists(path, ec)) {
+      LoadFromStreamingAssets(path);
+      return;
+    }
+    existed_ = false;
+    if (!createIfNotExists) {
+      LoadError("No file in path \"{0}\"", path);
+      return;
+    }
+    CreateAt(path);
+  }
+
+  // An address (its text holds "://", a "file://" one too) is downloaded and completes frames
+  // later; a plain path is read at once.
   void LoadFromStreamingAssets(const std::string& pathOrUrl) override {
     if (pathOrUrl.find("://") != std::string::npos) {
       std::string source = pathOrUrl;
       StartCoroutine(Download(pathOrUrl, [this, source](const std::string& bytes) {
         if (auto d = TryDeserialize(FileFormat(), bytes, source)) LoadData(std::move(d));
       }));
-      return;
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(pathOrUrl, ec)) {
-      existed_ = false;
-      if (!createIfNotExists) {
-        LoadError("No file in path \"{0}\"", pathOrUrl);
-        return;
-      }
-      CreateAt(pathOrUrl);
       return;
     }
     std::string error;

@@ -239,8 +239,8 @@ void DownloadQueue::Advance() {
   auto pending = PendingDownloads();
   if (pending.empty()) return;
   std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) {
-    if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
-    return a->Id() < b->Id();
+    const auto byPriority = DownloadManager::SortDownloadByPriority(*a, *b);
+    return (byPriority != 0 ? byPriority : DownloadManager::SortDownloadById(*a, *b)) < 0;
   });
   StartDownload(pending.front());
 }
@@ -415,10 +415,25 @@ engine::Routine DownloadManager::WindUp(std::shared_ptr<DownloadQueue> queue) {
   CheckNextDownload();
 }
 
+std::strong_ordering DownloadManager::SortQueueByPriority(const DownloadQueue& a,
+                                                          const DownloadQueue& b) {
+  return a.Priority() <=> b.Priority();
+}
+std::strong_ordering DownloadManager::SortQueueById(const DownloadQueue& a,
+                                                    const DownloadQueue& b) {
+  return a.Id() <=> b.Id();
+}
+std::strong_ordering DownloadManager::SortDownloadByPriority(const Download& a, const Download& b) {
+  return a.Priority() <=> b.Priority();
+}
+std::strong_ordering DownloadManager::SortDownloadById(const Download& a, const Download& b) {
+  return a.Id() <=> b.Id();
+}
+
 void DownloadManager::CheckNextDownload() {
   std::stable_sort(queues_.begin(), queues_.end(), [](const auto& a, const auto& b) {
-    if (a->Priority() != b->Priority()) return a->Priority() < b->Priority();
-    return a->Id() < b->Id();
+    const auto byPriority = SortQueueByPriority(*a, *b);
+    return (byPriority != 0 ? byPriority : SortQueueById(*a, *b)) < 0;
   });
   for (const auto& q : queues_)
     if (q->PendingDownloadCount() > 0) {

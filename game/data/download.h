@@ -15,6 +15,7 @@
 // download never calls into a destroyed owner. A download that failed or was cancelled counts as
 // finished for its queue: the queue completes once each of its downloads succeeded, failed or
 // was cancelled (IsDone stays reserved for success).
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,6 +68,14 @@ class Download : public std::enable_shared_from_this<Download> {
   bool IsValidUri() const;
   void Cancel();
   virtual void Dispose();
+
+  // Handler types of the events: (sender), (sender, progress 0..1), (sender, error message).
+  using InitHandler = engine::Event<Download*>::Handler;
+  using CancelHandler = engine::Event<Download*>::Handler;
+  using CancelHanlder = CancelHandler;
+  using ProgressHandler = engine::Event<Download*, float>::Handler;
+  using ErrorHandler = engine::Event<Download*, const std::string&>::Handler;
+  using CompleteHandler = engine::Event<Download*>::Handler;
 
   engine::Event<Download*> OnInit;
   engine::Event<Download*> OnCancel;
@@ -143,6 +152,13 @@ class DownloadQueue : public std::enable_shared_from_this<DownloadQueue> {
   void Cancel();
   virtual void Dispose();
 
+  using QueueItemInitHandler = engine::Event<DownloadQueue*, Download*>::Handler;
+  using QueueItemDownloadHandler = engine::Event<DownloadQueue*, Download*>::Handler;
+  using QueueProgressHandler = engine::Event<DownloadQueue*, Download*, float>::Handler;
+  using QueueErrorHandler = engine::Event<DownloadQueue*, Download*, const std::string&>::Handler;
+  using QueueCancelHandler = engine::Event<DownloadQueue*>::Handler;
+  using QueueCompleteHandler = engine::Event<DownloadQueue*>::Handler;
+
   engine::Event<DownloadQueue*, Download*> OnItemInit;
   engine::Event<DownloadQueue*, Download*> OnItemDownloaded;
   engine::Event<DownloadQueue*, Download*, float> OnQueueProgress;
@@ -182,6 +198,13 @@ class DownloadManager : public engine::MonoBehaviour {
   void AddQueue(std::shared_ptr<DownloadQueue> queue);
   void RemoveQueue(const std::shared_ptr<DownloadQueue>& queue);
   void CheckNextDownload();
+
+  // Three-way comparisons by priority value (High first) and by id, for sorting queues and
+  // downloads; waiting work is chosen by priority, then id.
+  static std::strong_ordering SortQueueByPriority(const DownloadQueue& a, const DownloadQueue& b);
+  static std::strong_ordering SortQueueById(const DownloadQueue& a, const DownloadQueue& b);
+  static std::strong_ordering SortDownloadByPriority(const Download& a, const Download& b);
+  static std::strong_ordering SortDownloadById(const Download& a, const Download& b);
 
  protected:
   void Awake() override;

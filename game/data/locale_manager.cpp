@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "engine/net/download_address.h"
 #include "engine/net/web_request.h"
 #include "engine/runtime/application.h"
 #include "engine/runtime/player_prefs.h"
@@ -18,24 +19,6 @@ std::string DisplayName(const CultureInfo& culture) {
   std::string out;
   name.toUTF8String(out);
   return out.empty() ? culture.Name() : out;
-}
-
-// Characters that cannot travel in a request line are escaped again after decoding.
-std::string EscapeUnsafe(const std::string& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : path) {
-    bool unsafe = c <= 0x20 || c >= 0x7F || c == '"' || c == '<' || c == '>' || c == '\\' ||
-                  c == '^' || c == '`' || c == '{' || c == '|' || c == '}' || c == '#' || c == '?';
-    if (unsafe) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
 }
 
 // The culture of an entry, or none (with an error line) when its name is no known culture.
@@ -95,7 +78,7 @@ engine::Routine LocaleManager::DownloadRoutine() {
   if (reply->url.empty()) co_return;
 
   const std::string key(CONTENT_KEY);
-  const std::string address = RebuildAddress(reply->url);
+  const std::string address = engine::RebuildDownloadAddress(reply->url);
   engine::Debug::Log("Downloading <" + key + "> from <" + address + ">...");
   auto request = engine::WebRequest::Get(address);
   co_await *request;
@@ -187,8 +170,9 @@ void LocaleManager::SelectFromDeviceLanguage() {
 }
 
 void LocaleManager::SetCurrent(const CultureData* entry) {
+  // Only the texts follow the player's language: parsing, formatting and letter case elsewhere
+  // keep the process's own culture.
   Data()->SetCurrentCulture(entry);
-  if (const CultureInfo* culture = CultureOf(entry)) CultureInfo::SetCurrentCulture(*culture);
 }
 
 void LocaleManager::RaiseCultureChanged() {
@@ -293,6 +277,20 @@ std::string LocaleManager::GetTextAndFormat(std::string_view id, const CultureIn
   return text ? StringExtensions::FormatWith(*text, args) : std::string();
 }
 
+std::string LocaleManager::GetTextAndFormat(std::string_view groupId, std::string_view textId,
+                                            const std::vector<std::string>& args) const {
+  const CultureInfo* culture = CurrentCulture();
+  if (!culture) return {};
+  return GetTextAndFormat(groupId, textId, *culture, args);
+}
+
+std::string LocaleManager::GetTextAndFormat(std::string_view groupId, std::string_view textId,
+                                            const CultureInfo& culture,
+                                            const std::vector<std::string>& args) const {
+  auto text = GetText(groupId, textId, culture);
+  return text ? StringExtensions::FormatWith(*text, args) : std::string();
+}
+
 const TextGroupData* LocaleManager::GetGroup(std::string_view id) const {
   return Data() ? Data()->GetGroup(id) : nullptr;
 }
@@ -318,26 +316,5 @@ void LocaleManager::AddText(std::string key, std::shared_ptr<I18nString> value) 
 }
 
 // [SECTION] Addresses
-
-std::string LocaleManager::RebuildAddress(const std::string& url) {
-  auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return url;
-  std::string scheme = url.substr(0, schemeEnd);
-  std::size_t start = schemeEnd + 3;
-  std::size_t authorityEnd = url.find_first_of("/?#", start);
-  if (authorityEnd == std::string::npos) authorityEnd = url.size();
-  std::string authority = url.substr(start, authorityEnd - start);
-  if (auto at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
-  std::size_t fragment = url.find('#', authorityEnd);
-  if (fragment == std::string::npos) fragment = url.size();
-  std::size_t query = url.find('?', authorityEnd);
-  if (query == std::string::npos || query > fragment) query = fragment;
-  std::string path = EscapeUnsafe(Unescape(url.substr(authorityEnd, query - authorityEnd)));
-  if (path.empty()) path = "/";
-  std::string q = url.substr(query, fragment - query);
-  std::string escapedQuery;
-  for (char c : q) escapedQuery += c == '/' ? std::string("%2F") : std::string(1, c);
-  return scheme + "://" + authority + path + escapedQuery;
-}
 
 }  // namespace game

@@ -64,6 +64,11 @@ class LocaleManager : public DataLoader<LocaleManager, LocaleData> {
   std::string GetTextAndFormat(std::string_view id, const std::vector<std::string>& args) const;
   std::string GetTextAndFormat(std::string_view id, const CultureInfo& culture,
                                const std::vector<std::string>& args) const;
+  std::string GetTextAndFormat(std::string_view groupId, std::string_view textId,
+                               const std::vector<std::string>& args) const;
+  std::string GetTextAndFormat(std::string_view groupId, std::string_view textId,
+                               const CultureInfo& culture,
+                               const std::vector<std::string>& args) const;
   const TextGroupData* GetGroup(std::string_view id) const;
   bool ContainsText(std::string_view groupId, std::string_view textId) const;
   bool ContainsText(std::string_view id) const;
@@ -74,10 +79,6 @@ class LocaleManager : public DataLoader<LocaleManager, LocaleData> {
 
   void Unload() override;
   void Fields(engine::FieldVisitor& v) override;
-
-  // Rebuilds a download address as scheme://authority + decoded path + query with every "/"
-  // escaped ("%2F"); user information and fragment are dropped, the port is kept.
-  static std::string RebuildAddress(const std::string& url);
 
  protected:
   void LoadData(std::shared_ptr<LocaleData> data) override;

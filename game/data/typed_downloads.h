@@ -22,6 +22,7 @@ class TextDownload : public Download {
   // Bodies are UTF-8 text; `encoding` names it for callers that care.
   explicit TextDownload(std::string uri, PriorityType priority = PriorityType::Normal)
       : Download(std::move(uri), priority) {}
+  using TextCompleteHandler = engine::Event<TextDownload*, const std::string&>::Handler;
   engine::Event<TextDownload*, const std::string&> OnTextCompleted;
   void Dispose() override;
 
@@ -35,6 +36,7 @@ class XmlDownload : public Download {
       : Download(std::move(uri), priority) {}
   // The parsed body; empty until a successful download parsed.
   const pugi::xml_document& XmlDocument() const { return xmlDocument_; }
+  using XmlCompleteHandler = engine::Event<XmlDownload*, const pugi::xml_document&>::Handler;
   engine::Event<XmlDownload*, const pugi::xml_document&> OnXmlCompleted;
   void Dispose() override;
 
@@ -52,6 +54,7 @@ class FileDownload : public Download {
   explicit FileDownload(std::string uri, PriorityType priority = PriorityType::Normal)
       : Download(std::move(uri), priority) {}
   const std::string& File() const { return file_; }
+  using FileCompleteHandler = engine::Event<FileDownload*, const std::string&>::Handler;
   engine::Event<FileDownload*, const std::string&> OnFileCompleted;
   void Dispose() override;
 
@@ -71,6 +74,7 @@ class TextureDownload : public Download {
                   engine::TextureWrapMode wrapMode = engine::TextureWrapMode::Clamp);
   // The same object before and after the download: the image replaces its size and content.
   const std::shared_ptr<engine::Texture2D>& Texture() const { return texture_; }
+  using TextureCompleteHandler = engine::Event<TextureDownload*, engine::Texture2D*>::Handler;
   engine::Event<TextureDownload*, engine::Texture2D*> OnTextureCompleted;
   void Dispose() override;
 
@@ -89,6 +93,7 @@ class AudioDownload : public Download {
   void Start(bool skipQueue = false) override;
   bool IsDownloading() const override;
   const std::shared_ptr<engine::AudioClip>& AudioClip() const { return audioClip_; }
+  using AudioClipCompleteHandler = engine::Event<AudioDownload*, engine::AudioClip*>::Handler;
   engine::Event<AudioDownload*, engine::AudioClip*> OnAudioCompleted;
   void Dispose() override;
 
@@ -120,6 +125,8 @@ class AssetBundleDownload : public Download {
   // Kept and reported; requests run on the web worker whatever it says.
   ThreadPriority GetThreadPriority() const { return threadPriority_; }
   const std::string& AssetBundle() const { return assetBundle_; }
+  using AssetBundleCompleteHandler =
+      engine::Event<AssetBundleDownload*, const std::string&>::Handler;
   engine::Event<AssetBundleDownload*, const std::string&> OnAssetBundleCompleted;
   void Dispose() override;
 
@@ -153,6 +160,7 @@ class HTTPRequest : public Download {
   // Never queued: starts at once whatever is asked.
   void Start(bool skipQueue = false) override;
   virtual void AddField(const std::string& fieldName, const std::string& value) = 0;
+  using HttpRequestCompleteHandler = engine::Event<HTTPRequest*, const std::string&>::Handler;
   engine::Event<HTTPRequest*, const std::string&> OnRequestCompleted;
   void Dispose() override;
 

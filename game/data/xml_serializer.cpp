@@ -15,13 +15,6 @@ XmlWriterSettings CreateDefaultXmlWriterSettings() {
 namespace xml_detail {
 
 namespace {
-struct StringWriter : pugi::xml_writer {
-  std::string out;
-  void write(const void* data, size_t size) override {
-    out.append(static_cast<const char*>(data), size);
-  }
-};
-
 // Every line break (CR LF, CR or LF) becomes `newLine`, as a replacing writer does; readers
 // fold them back into LF, so documents round-trip.
 std::string ReplaceLineEnds(const std::string& text, const std::string& newLine) {
@@ -42,9 +35,13 @@ std::string ReplaceLineEnds(const std::string& text, const std::string& newLine)
 }
 }  // namespace
 
-void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source) {
-  // Comments, processing instructions and the declaration are left out of the tree.
+void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source,
+           const XmlReaderSettings& settings) {
+  // The declaration is left out of the tree; comments and processing instructions only when
+  // the settings keep them (no document reads them either way).
   unsigned options = pugi::parse_default;
+  if (!settings.ignoreComments) options |= pugi::parse_comments;
+  if (!settings.ignoreProcessingInstructions) options |= pugi::parse_pi;
   pugi::xml_parse_result r =
       doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r)
@@ -77,19 +74,25 @@ std::string Write(const pugi::xml_document& doc, const XmlSettingsCallback& call
     flags |= pugi::format_indent;
   else
     flags |= pugi::format_raw;
-  StringWriter writer;
+  CustomStringWriter writer;
   for (pugi::xml_node child : doc.children()) {
     if (child.type() == pugi::node_declaration) {
       if (!settings.omitXmlDeclaration) {
         child.print(writer, "", pugi::format_raw);
-        writer.out += '\n';
+        writer.Write("\n");
       }
       continue;
     }
     child.print(writer, settings.indentChars.c_str(), flags, pugi::encoding_utf8);
   }
   // pugixml ends the last line with LF; the element content keeps its own line breaks.
-  return ReplaceLineEnds(writer.out, settings.newLineChars);
+  return ReplaceLineEnds(writer.ToString(), settings.newLineChars);
+}
+
+std::string ReadStream(std::istream& in, const std::string& source) {
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw XmlError(source + ": read error");
+  return text;
 }
 
 std::string ReadWholeFile(const std::string& path) {

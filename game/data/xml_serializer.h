@@ -10,6 +10,8 @@
 // Failures (a file that cannot be opened, malformed markup, a root of another name, a value
 // that does not fit) throw XmlError naming the source and what is wrong; nothing is half-read.
 #include <functional>
+#include <istream>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,6 +35,29 @@ struct XmlWriterSettings {
 XmlWriterSettings CreateDefaultXmlWriterSettings();
 using XmlSettingsCallback = std::function<void(XmlWriterSettings&)>;
 
+// What a read keeps of the markup besides the elements (by default neither comments nor
+// processing instructions). The document classes read elements, attributes and text only.
+struct XmlReaderSettings {
+  bool ignoreComments = true;
+  bool ignoreProcessingInstructions = true;
+};
+
+// A writer into a text that names the serialiser's encoding, so that text output declares
+// UTF-8 like the files do.
+class CustomStringWriter : public pugi::xml_writer {
+ public:
+  static constexpr std::string_view Encoding = "utf-8";
+  void write(const void* data, size_t size) override {
+    text_.append(static_cast<const char*>(data), size);
+  }
+  void Write(std::string_view text) { text_.append(text); }
+  const std::string& ToString() const { return text_; }
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
 template <class T>
 concept XmlDocument = requires(T t, const T ct, const pugi::xml_node& in, pugi::xml_node& out) {
   { T::kXmlRoot } -> std::convertible_to<std::string_view>;
@@ -42,7 +67,9 @@ concept XmlDocument = requires(T t, const T ct, const pugi::xml_node& in, pugi::
 
 namespace xml_detail {
 // Parses `text` (named `source` in errors) into `doc`; throws XmlError.
-void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source);
+void Parse(pugi::xml_document& doc, std::string_view text, const std::string& source,
+           const XmlReaderSettings& settings = {});
+std::string ReadStream(std::istream& in, const std::string& source);
 // The root element, checked against `rootName`; throws XmlError.
 pugi::xml_node Root(const pugi::xml_document& doc, std::string_view rootName,
                     const std::string& source);
@@ -58,9 +85,15 @@ class ObjectXMLSerializer {
  public:
   static constexpr std::string_view Encoding = "utf-8";
 
+  using CustomStringWriter = game::CustomStringWriter;
+
   static T LoadString(std::string_view xml, const std::string& source = "<text>") {
+    return LoadString(xml, XmlReaderSettings{}, source);
+  }
+  static T LoadString(std::string_view xml, const XmlReaderSettings& settings,
+                      const std::string& source = "<text>") {
     pugi::xml_document doc;
-    xml_detail::Parse(doc, xml, source);
+    xml_detail::Parse(doc, xml, source, settings);
     T result{};
     try {
       result.ReadXml(xml_detail::Root(doc, T::kXmlRoot, source));
@@ -74,6 +107,13 @@ class ObjectXMLSerializer {
   static T Load(const std::string& path) {
     return LoadString(xml_detail::ReadWholeFile(path), path);
   }
+  static T Load(const std::string& path, const XmlReaderSettings& settings) {
+    return LoadString(xml_detail::ReadWholeFile(path), settings, path);
+  }
+  // The stream is read to its end and left open.
+  static T Load(std::istream& stream, const XmlReaderSettings& settings = {}) {
+    return LoadString(xml_detail::ReadStream(stream, "<stream>"), settings, "<stream>");
+  }
 
   static std::string SaveString(const T& object, const XmlSettingsCallback& callback = {}) {
     pugi::xml_document doc;
@@ -86,6 +126,14 @@ class ObjectXMLSerializer {
                    const XmlSettingsCallback& callback = {}) {
     xml_detail::WriteWholeFile(path, SaveString(object, callback));
   }
+  // Written to the stream, which stays open; XmlError when the stream fails.
+  static void Save(const T& object, std::ostream& stream,
+                   const XmlSettingsCallback& callback = {}) {
+    const std::string text = SaveString(object, callback);
+    stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+    stream.flush();
+    if (!stream) throw XmlError("<stream>: the document could not be written");
+  }
 };
 
 // A text written as one character-data section, so markup characters need no escaping.
@@ -96,6 +144,8 @@ class CDataString {
   operator const std::string&() const { return value; }        // NOLINT
   const std::string& ToString() const { return value; }
 
+  // A type that writes itself has no schema of its own.
+  static const void* GetSchema() { return nullptr; }
   // The element's whole text content (character data included).
   void ReadXml(const pugi::xml_node& element);
   // The value as one CDATA section inside `element`.

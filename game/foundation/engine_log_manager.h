@@ -24,32 +24,56 @@ class EngineLogManager : public Controller<EngineLogManager> {
   engine::Event<LogManager*, const std::string&, LogManager::Level, const std::string&>
       OnMessageLogged;
 
-  static void LogInfo(const std::string& message) { LogInfo(DefaultTag, message); }
-  static void LogWarning(const std::string& message) { LogWarning(DefaultTag, message); }
-  static void LogError(const std::string& message) { LogError(DefaultTag, message); }
-  static void LogInfo(const std::string& tag, const std::string& message) {
-    Write(LogManager::Level::Info, tag, CodeTriggeredTag, message);
+  // The area tag of a line. It is spelled out at the call (LogInfo(LogTag{"UI"}, ...)) so that a
+  // message followed by text arguments is never taken for a tag and a message.
+  struct LogTag {
+    std::string name;
+  };
+
+  // (message), (message, args...), (tag, message), (tag, message, args...): the forms without a
+  // tag use "Engine"; the forms with arguments fill the message's numbered placeholders, the
+  // others keep it as it is, braces included.
+  static void LogInfo(const std::string& message) { LogInfo(LogTag{DefaultTag}, message); }
+  static void LogWarning(const std::string& message) { LogWarning(LogTag{DefaultTag}, message); }
+  static void LogError(const std::string& message) { LogError(LogTag{DefaultTag}, message); }
+  static void LogInfo(const LogTag& tag, const std::string& message) {
+    Write(LogManager::Level::Info, tag.name, CodeTriggeredTag, message);
   }
-  static void LogWarning(const std::string& tag, const std::string& message) {
-    Write(LogManager::Level::Warning, tag, CodeTriggeredTag, message);
+  static void LogWarning(const LogTag& tag, const std::string& message) {
+    Write(LogManager::Level::Warning, tag.name, CodeTriggeredTag, message);
   }
-  static void LogError(const std::string& tag, const std::string& message) {
-    Write(LogManager::Level::Error, tag, CodeTriggeredTag, message);
+  static void LogError(const LogTag& tag, const std::string& message) {
+    Write(LogManager::Level::Error, tag.name, CodeTriggeredTag, message);
   }
   template <class Arg, class... Args>
-  static void LogInfo(const std::string& tag, const std::string& message, const Arg& a,
+  static void LogInfo(const LogTag& tag, const std::string& message, const Arg& a,
                       const Args&... r) {
     LogInfo(tag, StringExtensions::FormatWith(message, a, r...));
   }
   template <class Arg, class... Args>
-  static void LogWarning(const std::string& tag, const std::string& message, const Arg& a,
+  static void LogWarning(const LogTag& tag, const std::string& message, const Arg& a,
                          const Args&... r) {
     LogWarning(tag, StringExtensions::FormatWith(message, a, r...));
   }
   template <class Arg, class... Args>
-  static void LogError(const std::string& tag, const std::string& message, const Arg& a,
+  static void LogError(const LogTag& tag, const std::string& message, const Arg& a,
                        const Args&... r) {
     LogError(tag, StringExtensions::FormatWith(message, a, r...));
+  }
+  template <class Arg, class... Args>
+  requires(!std::is_same_v<Arg, LogTag>) static void LogInfo(const std::string& message,
+                                                             const Arg& a, const Args&... r) {
+    LogInfo(LogTag{DefaultTag}, message, a, r...);
+  }
+  template <class Arg, class... Args>
+  requires(!std::is_same_v<Arg, LogTag>) static void LogWarning(const std::string& message,
+                                                                const Arg& a, const Args&... r) {
+    LogWarning(LogTag{DefaultTag}, message, a, r...);
+  }
+  template <class Arg, class... Args>
+  requires(!std::is_same_v<Arg, LogTag>) static void LogError(const std::string& message,
+                                                              const Arg& a, const Args&... r) {
+    LogError(LogTag{DefaultTag}, message, a, r...);
   }
 
   // The run's log; null before the logging loader has initialised.

@@ -24,13 +24,13 @@ class GameDebug : public Controller<GameDebug> {
   static void LogWarning(const std::string& message) { LogWarning(Tag::General, message); }
   static void LogError(const std::string& message) { LogError(Tag::General, message); }
   static void LogInfo(Tag tag, const std::string& message) {
-    EngineLogManager::LogInfo(TagName(tag), message);
+    EngineLogManager::LogInfo(EngineLogManager::LogTag{TagName(tag)}, message);
   }
   static void LogWarning(Tag tag, const std::string& message) {
-    EngineLogManager::LogWarning(TagName(tag), message);
+    EngineLogManager::LogWarning(EngineLogManager::LogTag{TagName(tag)}, message);
   }
   static void LogError(Tag tag, const std::string& message) {
-    EngineLogManager::LogError(TagName(tag), message);
+    EngineLogManager::LogError(EngineLogManager::LogTag{TagName(tag)}, message);
   }
   template <class Arg, class... Args>
   static void LogInfo(Tag tag, const std::string& message, const Arg& arg, const Args&... args) {

@@ -4,12 +4,15 @@
 //   v.Annotate(RenameAttribute("Data")); v.Field("dataPath", dataPath_);
 // They change nothing at run time.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/field_visitor.h"
 #include "engine/core/rect.h"
+#include "engine/net/web_request.h"
+#include "engine/render/texture.h"
 
 namespace game {
 
@@ -89,6 +92,9 @@ struct PreviewTextureAttribute : engine::FieldAnnotation {
   engine::Rect lastPosition{};
   std::int64_t expire = 600 * kTicksPerSecond;
   float scalePercent = 0.0f;
+  // The preview's download and the texture it gave, kept by the tool that draws the preview.
+  std::shared_ptr<engine::WebRequest> www;
+  std::shared_ptr<engine::Texture2D> cached;
 
   PreviewTextureAttribute() = default;
   PreviewTextureAttribute(int expireSeconds, float scale)

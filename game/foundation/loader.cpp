@@ -115,8 +115,8 @@ void Loader::ReportLoadError(const std::string& text) {
 
 void Loader::Load() {
   if (loaded_) Unload();
-  // A new load abandons the stages of a running one.
-  for (LoadStage* s : aux_stages_) Detach(s);
+  // A new load starts again from the first stage. A stage of a running load is not cancelled:
+  // its completion still moves this load on.
   aux_stages_.clear();
   for (auto& s : load_stages_) aux_stages_.push_back(s.get());
   current_load_stage_ = aux_stages_.empty() ? nullptr : aux_stages_.front();
@@ -129,10 +129,14 @@ void Loader::RunNextStage() {
     LoadCompleted();
     return;
   }
-  Subscription sub{stage, 0, 0};
-  sub.progress = stage->OnProgressChanged.Add([this](LoadStage* s) { OnStageProgress(s); });
-  sub.completed = stage->OnCompleted.Add([this](LoadStage* s) { OnStageCompleted(s); });
-  subscriptions_.push_back(sub);
+  // A stage still running from an earlier load keeps its one subscription.
+  if (std::none_of(subscriptions_.begin(), subscriptions_.end(),
+                   [stage](const Subscription& s) { return s.stage == stage; })) {
+    Subscription sub{stage, 0, 0};
+    sub.progress = stage->OnProgressChanged.Add([this](LoadStage* s) { OnStageProgress(s); });
+    sub.completed = stage->OnCompleted.Add([this](LoadStage* s) { OnStageCompleted(s); });
+    subscriptions_.push_back(sub);
+  }
   stage->Load();
 }
 

@@ -13,7 +13,7 @@ Json CloudScriptQueryBase::ArgumentObject() const {
 backend::protocol::CloudFunctionRequest CloudScriptQueryBase::ToRequest() const {
   backend::protocol::CloudFunctionRequest request;
   request.functionName = FunctionName();
-  request.functionParameter = backend::protocol::Json::parse(ArgumentObject().dump());
+  request.functionParameter = ArgumentObject();
   request.generateEvent = GeneratePlayStreamEvent();
   return request;
 }

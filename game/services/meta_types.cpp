@@ -1,6 +1,7 @@
 #include "game/services/meta_types.h"
 
 #include "engine/core/component_registry.h"
+#include "game/data/locale_manager.h"
 #include "game/screens/menu/ui_monsters.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
@@ -39,6 +40,13 @@ void RegisterMetaTypes() {
     return TitanManager::GetInstance().GetTitan(code);
   };
   ServiceHooks::CurrentTitan() = [] { return TitanManager::GetInstance().CurrentTitan; };
+  // Monster names and notification texts come from the localisation service, in its culture.
+  ServiceHooks::LocalisedText() = [](std::string_view group, std::string_view id) {
+    const LocaleManager* locale = LocaleManager::GetInstance();
+    const CultureInfo* culture = locale ? locale->CurrentCulture() : nullptr;
+    if (!culture || !locale->ContainsText(group, id)) return std::string();
+    return locale->GetText(group, id, *culture).value_or(std::string());
+  };
   ServiceHooks::TutorialInit() = [](int step) {
     if (auto* tutorial = TutorialManager::GetInstance()) tutorial->Init(step);
   };

@@ -13,6 +13,22 @@ namespace backend {
 namespace calls = protocol::calls;
 using protocol::Json;
 
+namespace {
+template <class Req>
+std::string BodyText(const Req& request) {
+  return Json(request).dump();
+}
+// A cloud function's argument object goes out with its members in the order its caller wrote
+// them ("FunctionName", "GeneratePlayStreamEvent", then the query's own fields).
+std::string BodyText(const protocol::CloudFunctionRequest& request) {
+  const nlohmann::ordered_json body = {{"functionName", request.functionName},
+                                       {"functionParameter", request.functionParameter},
+                                       {"generateEvent", request.generateEvent},
+                                       {"specificRevision", request.specificRevision}};
+  return body.dump();
+}
+}  // namespace
+
 BackendClientDef DefaultBackendClientDef() {
   return BackendClientDef{};
 }
@@ -153,7 +169,7 @@ void BackendClient::Call(std::string_view name, const Req& request, bool stateCh
                          ErrorCallback onError) {
   auto call = std::make_shared<PendingCall>();
   call->name = std::string(name);
-  call->body = Json(request).dump();
+  call->body = BodyText(request);
   call->isLogin = name == calls::kLoginWithDeviceId;
   if (stateChanging) call->requestId = requestId.empty() ? NewRequestId() : std::move(requestId);
   call->onData = [onSuccess = std::move(onSuccess)](const Json& data) {

@@ -11,6 +11,9 @@
 #include "game/foundation/loader_manager.h"
 #include "game/game_types.h"
 #include "game/screens/overlays/ui_load_screen.h"
+#include "game/services/monster_manager.h"
+#include "game/services/notification_manager.h"
+#include "game/services/platform_services.h"
 #include "tests/common/test_dir.h"
 
 namespace {
@@ -42,6 +45,19 @@ TEST(Startup, EveryLoaderCompletesAndTheLoadingWindowHides) {
   EXPECT_EQ(screen->progressLabel->text(), "100.0 %");
   engine.RunFor(1.5);
   EXPECT_FALSE(screen->window()->IsVisible());
+
+  // Texts come from the localisation service: monsters have names, and going to the background
+  // schedules the long-absence reminder with its text.
+  const auto monsters = game::MonsterManager::GetInstance().Monsters();
+  ASSERT_FALSE(monsters.empty());
+  EXPECT_FALSE(monsters.front()->Name().empty()) << monsters.front()->Code();
+  engine.SetPaused(true);
+  engine.Step(1.0f / 60.0f);
+  bool reminder = false;
+  for (const auto& n : game::PlatformServices::Current().Notifications().Scheduled())
+    reminder = reminder || (n.userInfo.count("data") && n.userInfo.at("data") == "ID_LONG_TIME" &&
+                            !n.body.empty());
+  EXPECT_TRUE(reminder);
 }
 
 }  // namespace

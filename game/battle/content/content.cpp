@@ -1,6 +1,9 @@
 #include "game/battle/content/content.h"
 
 #include <filesystem>
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
 
 #include "engine/assets/asset_bundle_cache.h"
 #include "engine/assets/scene_manager.h"
@@ -40,6 +43,8 @@ constexpr ContentClass kContentClasses[] = {
 const char* ContentPlatformTag() {
 #if defined(_WIN32)
   return "windows";
+#elif defined(__APPLE__) && TARGET_OS_IPHONE
+  return "ios";
 #elif defined(__APPLE__)
   return "mac";
 #elif defined(__ANDROID__)

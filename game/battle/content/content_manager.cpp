@@ -7,6 +7,7 @@
 #include "engine/assets/asset_bundle_cache.h"
 #include "engine/core/field_visitor.h"
 #include "engine/json/json_reader.h"
+#include "engine/net/download_address.h"
 #include "engine/net/web_request.h"
 #include "game/data/content_url_service.h"
 #include "game/services/backend_session.h"
@@ -45,31 +46,6 @@ std::shared_ptr<AddressAnswer> AskAddress(const std::string& key, bool thruCdn) 
 }
 
 }  // namespace
-
-std::string ContentManager::RebuildAddress(const std::string& url) {
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string::npos) return url;
-  const std::string scheme = url.substr(0, schemeEnd);
-  const std::size_t hostBegin = schemeEnd + 3;
-  std::size_t hostEnd = url.find_first_of("/?#", hostBegin);
-  if (hostEnd == std::string::npos) hostEnd = url.size();
-  const std::string host = url.substr(hostBegin, hostEnd - hostBegin);  // keeps the port
-  std::size_t pathEnd = url.find_first_of("?#", hostEnd);
-  if (pathEnd == std::string::npos) pathEnd = url.size();
-  const std::string path = url.substr(hostEnd, pathEnd - hostEnd);
-  std::string query;
-  if (pathEnd < url.size() && url[pathEnd] == '?') {
-    std::size_t queryEnd = url.find('#', pathEnd);
-    if (queryEnd == std::string::npos) queryEnd = url.size();
-    for (char c : url.substr(pathEnd, queryEnd - pathEnd)) {
-      if (c == '/')
-        query += "%2F";
-      else
-        query += c;
-    }
-  }
-  return scheme + "://" + host + path + query;
-}
 
 void ContentManager::Init() {
   SetLoadWeight(20.0f);
@@ -143,7 +119,7 @@ engine::Routine ContentManager::FetchListing() {
     LogError("Error getting Content Url: {0}", answer->error);
     co_return;
   }
-  auto request = engine::WebRequest::Get(RebuildAddress(answer->url));
+  auto request = engine::WebRequest::Get(engine::RebuildDownloadAddress(answer->url));
   co_await request->SendWebRequest();
   if (request->result() != engine::WebRequestResult::Success) {
     listing_error_ = "the content listing " + key + " could not be read: " + request->error();
@@ -193,7 +169,7 @@ engine::Routine ContentManager::DownloadContent(std::shared_ptr<Content> content
     Failed(*content, "no download address");
     co_return;
   }
-  const std::string url = RebuildAddress(answer->url);
+  const std::string url = engine::RebuildDownloadAddress(answer->url);
   if (!listing_) {
     LogError("Error downloading <{0}>: {1}", key, listing_error_);
     Failed(*content, listing_error_);

@@ -32,8 +32,6 @@ class ContentManager : public GameController<ContentManager> {
 
   GameDebug::Tag DebugTag() const override { return GameDebug::Tag::Content; }
   static const char* PlatformTag() { return ContentPlatformTag(); }
-  // scheme://host[:port]path?query with every '/' of the query written "%2F".
-  static std::string RebuildAddress(const std::string& url);
 
   // Scene settings.
   bool useCDN = true;

@@ -91,7 +91,6 @@ class GameManager : public GameController<GameManager> {
   GameManager();
   ~GameManager() override;
 
-  GameDebug::Tag DebugTag() const override { return GameDebug::Tag::Battle; }
   // The controller of the current engine (cached per engine; null when the scene has none).
   static GameManager* GetInstance();
 

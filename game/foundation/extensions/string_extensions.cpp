@@ -104,38 +104,22 @@ constexpr glm::vec4 kWhiteColor(1.0f, 1.0f, 1.0f, 1.0f);
 
 // [SECTION] Formatting and plain operations
 
-std::string StringExtensions::VFormat(std::string_view text, fmt::format_args args) {
-  try {
-    return fmt::vformat(text, args);
-  } catch (const fmt::format_error& error) {
-    // A broken format in content must not take the screen down: show the text as it is.
-    engine::Debug::LogWarning("[Text] cannot format \"" + std::string(text) +
-                              "\": " + error.what() + "; the text is shown unformatted.");
-    return std::string(text);
-  }
+std::string StringExtensions::Composite(std::string_view text, std::span<const FormatArgument> args,
+                                        const CultureInfo& culture) {
+  std::string error;
+  if (auto formatted = FormatComposite(text, args, culture, &error)) return std::move(*formatted);
+  // A broken format in content must not take the screen down: show the text as it is.
+  engine::Debug::LogWarning("[Text] cannot format \"" + std::string(text) + "\": " + error +
+                            "; the text is shown unformatted.");
+  return std::string(text);
 }
 
 std::string StringExtensions::FormatWith(std::string_view text,
                                          const std::vector<std::string>& args) {
-  fmt::dynamic_format_arg_store<fmt::format_context> store;
-  for (const auto& arg : args) store.push_back(arg);
-  return VFormat(text, store);
-}
-
-std::string StringExtensions::NumberText(const CultureInfo& culture, double value) {
-  if (!std::isfinite(value)) return fmt::format("{}", value);
-  UErrorCode status = U_ZERO_ERROR;
-  const auto formatter = icu::number::NumberFormatter::withLocale(culture.Locale())
-                             .grouping(UNUM_GROUPING_OFF)
-                             .precision(icu::number::Precision::unlimited());
-  return ToUtf8(formatter.formatDouble(value, status).toString(status));
-}
-
-std::string StringExtensions::NumberText(const CultureInfo& culture, long long value) {
-  UErrorCode status = U_ZERO_ERROR;
-  const auto formatter =
-      icu::number::NumberFormatter::withLocale(culture.Locale()).grouping(UNUM_GROUPING_OFF);
-  return ToUtf8(formatter.formatInt(value, status).toString(status));
+  std::vector<FormatArgument> list;
+  list.reserve(args.size());
+  for (const auto& arg : args) list.push_back({arg});
+  return Composite(text, list, CultureInfo::CurrentCulture());
 }
 
 std::string StringExtensions::ReplaceAll(std::string_view text, std::string_view find,

@@ -4,13 +4,13 @@
 // "r, g, b[, a]" texts, URL and e-mail patterns, simple HTML to label mark-up, tag stripping,
 // file-name cleaning and RSA-OAEP text encryption under a named key container.
 //
-// Composite formats use "{0}", "{1}" placeholders with fmt format specs ("{0:>5}", "{1:.2f}");
-// a malformed format gives the format text back unchanged rather than failing the caller.
+// Composite formats use numbered items with an alignment and a format ("{0}", "{0,5}",
+// "{1:D2}", "{2,-8:N1}", see composite_format.h), in the current culture unless one is given; a
+// malformed format gives the format text back unchanged rather than failing the caller.
 // Argument checks (ToEnum, Encrypt, Decrypt) throw std::invalid_argument with the messages
 // below; every other failure returns the documented safe value.
 #include <glm/vec4.hpp>
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/foundation/extensions/composite_format.h"
 #include "game/foundation/extensions/culture_info.h"
 #include "game/foundation/extensions/date_time.h"
 #include "game/foundation/extensions/enum_names.h"
@@ -36,16 +37,17 @@ class StringExtensions {
 
   template <class... Args>
   static std::string FormatWith(std::string_view text, const Args&... args) {
-    return VFormat(text, fmt::make_format_args(args...));
+    const FormatArgument list[] = {FormatArgument::From(args)..., FormatArgument{}};
+    return Composite(text, std::span(list, sizeof...(Args)), CultureInfo::CurrentCulture());
   }
   static std::string FormatWith(std::string_view text, const std::vector<std::string>& args);
-  // Numbers are written in the culture's general form (its decimal separator, no grouping).
+  // Numbers without a format are written in the culture's general form (its decimal
+  // separator, no grouping).
   template <class... Args>
   static std::string FormatWith(std::string_view text, const CultureInfo& provider,
                                 const Args&... args) {
-    fmt::dynamic_format_arg_store<fmt::format_context> store;
-    (PushWithCulture(store, provider, args), ...);
-    return VFormat(text, store);
+    const FormatArgument list[] = {FormatArgument::From(args)..., FormatArgument{}};
+    return Composite(text, std::span(list, sizeof...(Args)), provider);
   }
   // `format` with `arg` and then any further arguments.
   template <class Arg, class... More>
@@ -133,22 +135,8 @@ class StringExtensions {
                                             std::string* error = nullptr);
 
  private:
-  static std::string VFormat(std::string_view text, fmt::format_args args);
-  static std::string NumberText(const CultureInfo& culture, double value);
-  static std::string NumberText(const CultureInfo& culture, long long value);
-
-  template <class T>
-  static void PushWithCulture(fmt::dynamic_format_arg_store<fmt::format_context>& store,
-                              const CultureInfo& culture, const T& arg) {
-    if constexpr (std::is_floating_point_v<T>) {
-      store.push_back(NumberText(culture, static_cast<double>(arg)));
-    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                         !std::is_same_v<T, char>) {
-      store.push_back(NumberText(culture, static_cast<long long>(arg)));
-    } else {
-      store.push_back(arg);
-    }
-  }
+  static std::string Composite(std::string_view text, std::span<const FormatArgument> args,
+                               const CultureInfo& culture);
 };
 
 template <class T>

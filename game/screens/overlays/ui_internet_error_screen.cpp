@@ -58,11 +58,12 @@ void UIInternetErrorScreen::Deactivate() {
 
 engine::Routine UIInternetErrorScreen::Blink() {
   while (is_active_ && loader_image_) {
+    // Each fade runs to its end before the wait: a 3 s cycle.
     engine::DOFade(loader_image_.Get(), 0.0f, BlinkFade);
-    co_await engine::WaitForSeconds{BlinkWait};
+    co_await engine::WaitForSeconds{BlinkFade + BlinkWait};
     if (!is_active_ || !loader_image_) break;
     engine::DOFade(loader_image_.Get(), 1.0f, BlinkFade);
-    co_await engine::WaitForSeconds{BlinkWait};
+    co_await engine::WaitForSeconds{BlinkFade + BlinkWait};
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/foundation/inspector_attributes.h"
+
 namespace game {
 
 // [SECTION] Bar
@@ -17,6 +19,8 @@ void UIPagination::Fields(engine::FieldVisitor& v) {
   v.Field("useEnd", useEnd);
   v.Field("useStartEdge", useStartEdge);
   v.Field("useEndEdge", useEndEdge);
+  v.Annotate(ReadOnlyAttribute());
+  v.Field("currentPage", current_page_);
 }
 
 int UIPagination::pages() const {

@@ -181,7 +181,8 @@ struct ContentUrlResult {
 
 struct CloudFunctionRequest {
   std::string functionName;
-  Json functionParameter = Json::object();
+  // The argument object keeps its members in the order the caller wrote them, on the wire too.
+  nlohmann::ordered_json functionParameter = nlohmann::ordered_json::object();
   bool generateEvent = false;
   int specificRevision = 0;  // 0: the live revision
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/game/data/data_test_support.h"
 #include "tests/game/data/local_content_server.h"
 
@@ -75,6 +77,26 @@ TEST(ObjectXMLSerializer, BrokenDocumentsThrowNamingTheSource) {
   }
 }
 
+TEST(ObjectXMLSerializer, StreamsAndReaderSettingsReadTheSameDocument) {
+  std::ostringstream out;
+  Xml::Save(Sample(), out);
+  EXPECT_EQ(out.str(), Xml::SaveString(Sample()));
+  std::istringstream in(out.str());
+  EXPECT_EQ(Xml::Load(in), Sample());
+  // Comments kept in the parse or not, the document reads the same.
+  const std::string commented =
+      "<config><!-- a --><vars><var name=\"a\"><!-- b -->1</var></vars></config>";
+  game::XmlReaderSettings keep;
+  keep.ignoreComments = false;
+  keep.ignoreProcessingInstructions = false;
+  EXPECT_EQ(Xml::LoadString(commented, keep), Xml::LoadString(commented));
+  EXPECT_EQ(Xml::CustomStringWriter::Encoding, "utf-8");
+  EXPECT_EQ(game::CDataString::GetSchema(), nullptr);
+  std::ostringstream closed;
+  closed.setstate(std::ios::badbit);
+  EXPECT_THROW(Xml::Save(Sample(), closed), game::XmlError);
+}
+
 TEST(ObjectXMLSerializer, CDataKeepsMarkupCharacters) {
   pugi::xml_document doc;
   auto e = doc.append_child("v");
@@ -107,6 +129,17 @@ TEST_F(DataLoaderTest, ReadsEachSourceFromItsPath) {
     ASSERT_TRUE(l->Data());
     EXPECT_EQ(*l->Data(), Sample());
   }
+  // The folders as addresses, and a local source loaded from a given address.
+  EXPECT_EQ(DataLoaderBase::AppUri(), DataLoaderBase::FileUri(DataLoaderBase::AppPathLocal()));
+  EXPECT_EQ(DataLoaderBase::AppPath(), DataLoaderBase::AppUri());
+  EXPECT_EQ(DataLoaderBase::DataPathWWW(), DataLoaderBase::AppUri() + "/Data");
+  EXPECT_EQ(DataLoaderBase::FileUri("/a b/c%d.xml"), "file:///a%20b/c%25d.xml");
+  EXPECT_EQ(DataLoaderBase::LocalPathOf("file:///a%20b/c%25d.xml"), "/a b/c%d.xml");
+  data_test::WriteText(root_ / "else where/doc.xml", Xml::SaveString(Sample()));
+  DocLoader* given = Make<DocLoader>();
+  given->Load(DataLoaderBase::SourceType::Data,
+              DataLoaderBase::FileUri((root_ / "else where/doc.xml").string()));
+  EXPECT_TRUE(given->IsLoaded()) << given->loadError();
 }
 
 TEST_F(DataLoaderTest, JsonFormatUsesTheJsonExtensionAndRoundTrips) {
@@ -241,6 +274,19 @@ TEST_F(DataLoaderTest, StreamingAssetsAtAnAddressComeThroughADownload) {
   EXPECT_FALSE(l->IsLoaded()) << "an address completes frames later";
   ASSERT_TRUE(data_test::PumpUntil(engine_, [&] { return l->IsLoaded(); }));
   EXPECT_EQ(*l->Data(), Sample());
+
+  // A folder given as a file address is downloaded too, not read within the Load call.
+  const auto folder = root_ / "streaming folder";
+  std::filesystem::create_directories(folder);
+  Xml::Save(Sample(), (folder / "doc.xml").string());
+  engine_.application().streamingAssetsPath = DataLoaderBase::FileUri(folder.string());
+  EXPECT_NE(engine_.application().streamingAssetsPath.find("/streaming%20folder"),
+            std::string::npos);
+  DocLoader* local = Make<DocLoader>();
+  local->Load();
+  EXPECT_FALSE(local->IsLoaded());
+  ASSERT_TRUE(data_test::PumpUntil(engine_, [&] { return local->IsLoaded(); }));
+  EXPECT_EQ(*local->Data(), Sample());
 
   engine_.application().streamingAssetsPath = server.Url("/missing");
   DocLoader* failing = Make<DocLoader>();

@@ -2,6 +2,9 @@
 
 #include "tests/game/data/data_test_support.h"
 
+#include <sstream>
+
+#include "game/data/locale_asset.h"
 #include "game/data/locale_data.h"
 #include "game/data/xml_serializer.h"
 
@@ -35,6 +38,25 @@ TEST(LocaleData, ReadsCulturesGroupsAndTranslationsInFileOrder) {
   EXPECT_TRUE((*g)["empty"]->Texts()->TranslatedStrings().empty());
   EXPECT_TRUE(d.GetGroup("none")->Texts().empty());
   EXPECT_EQ(g->GetPopupKeys(), (std::vector<std::string>{"g/t", "g/only_en", "g/empty"}));
+}
+
+TEST(LocaleAsset, HoldsOneDocumentAndReadsBackFromAStream) {
+  const std::string document =
+      "<data><default_culture>en-US</default_culture><available_cultures><culture>en-US"
+      "</culture></available_cultures><text_groups><text_group id=\"g\"><text id=\"t\">"
+      "<en-US>hi</en-US></text></text_group></text_groups></data>";
+  game::LocaleAsset asset;
+  asset.SetData(Xml::LoadString(document));
+  std::stringstream stream(game::ObjectXMLSerializer<game::LocaleAsset>::SaveString(asset));
+  const auto back = game::LocaleAsset::Deserialize(stream);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(Xml::SaveString(back->Data()), Xml::SaveString(asset.Data()));
+  EXPECT_EQ(back->Data().GetGroup("g")->Texts().size(), 1u);
+  // A bare document or broken markup is no asset.
+  for (const std::string& text : {document, std::string("<LocaleAsset><data>")}) {
+    std::istringstream in(text);
+    EXPECT_FALSE(game::LocaleAsset::Deserialize(in)) << text;
+  }
 }
 
 TEST(LocaleData, TextOutsideAnElementFailsTheWholeDocument) {

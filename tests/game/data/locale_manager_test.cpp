@@ -28,10 +28,13 @@ TEST_F(LocaleManagerTest, DownloadsAtEveryLoadAndServesBothCultures) {
   EXPECT_EQ(l->GetText("general_accept")->ToString(), "Accept");
   l->SetCurrentCulture(CultureInfo::GetCultureInfo("es-ES"));
   EXPECT_EQ(l->GetText("general_accept")->ToString(), "Aceptar");
-  EXPECT_EQ(CultureInfo::CurrentCulture().Name(), "es-ES");
   EXPECT_EQ(*l->GetText("monsternames", "01-000", CultureInfo::GetCultureInfo("en-US")),
             "Pebble Slinger");
   EXPECT_EQ(l->GetTextAndFormat("monsters_reached", {"7"}), "¡Nivel 7 alcanzado!");
+  EXPECT_EQ(l->GetTextAndFormat("monsters", "reached", {"7"}), "¡Nivel 7 alcanzado!");
+  EXPECT_EQ(l->GetTextAndFormat("monsters", "reached", CultureInfo::GetCultureInfo("en-US"), {"7"}),
+            l->GetTextAndFormat("monsters_reached", CultureInfo::GetCultureInfo("en-US"), {"7"}));
+  EXPECT_EQ(l->GetTextAndFormat("monsters", "nope", {"7"}), "");
   EXPECT_EQ(l->CurrentCultureIndex(), 1);
 
   int hits = server_.hits();
@@ -186,9 +189,12 @@ TEST_F(LocaleManagerTest, CultureChangesRaiseTheEventAndAreNotStored) {
   l->OnCultureChanged.Add([&](LocaleManager*, const CultureInfo&) { ++events; });
   l->SetCurrentCulture(*l->CurrentCulture());
   EXPECT_EQ(events, 1) << "a change to the current culture still raises the event";
+  const std::string processCulture = CultureInfo::CurrentCulture().Name();
   l->SetCurrentCultureIndex(1);
   EXPECT_EQ(l->CurrentCulture()->Name(), "es-ES");
   EXPECT_EQ(events, 2);
+  EXPECT_EQ(CultureInfo::CurrentCulture().Name(), processCulture)
+      << "only the texts follow the player's language";
   console_.Clear();
   l->SetCurrentCulture(CultureInfo::GetCultureInfo("fr-FR"));
   l->SetCurrentCultureIndex(2);
@@ -305,17 +311,6 @@ TEST_F(LocaleManagerTest, UnloadDropsTheDocumentAndTheKeys) {
   EXPECT_FALSE(l->IsLoaded());
   EXPECT_FALSE(l->Data());
   EXPECT_FALSE(l->ContainsText("general_yes"));
-}
-
-TEST(LocaleAddress, RebuiltFromItsParts) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"http://127.0.0.1:8080/files/media/locale/texts.xml?sig=a/b/c&e=1#frag",
-       "http://127.0.0.1:8080/files/media/locale/texts.xml?sig=a%2Fb%2Fc&e=1"},
-      {"https://user:pw@cdn.example/media/locale/texts%2Exml",
-       "https://cdn.example/media/locale/texts.xml"},
-      {"http://h/a%20b", "http://h/a%20b"},
-  };
-  for (const auto& [in, out] : cases) EXPECT_EQ(LocaleManager::RebuildAddress(in), out) << in;
 }
 
 }  // namespace

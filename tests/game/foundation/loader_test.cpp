@@ -110,6 +110,22 @@ TEST_F(LoaderTest, LoaderWithoutStagesCompletesInsideLoadAndReloadResets) {
   EXPECT_EQ(l->started.size(), 3u);
 }
 
+TEST_F(LoaderTest, SecondLoadStartsAgainWithoutCancellingTheRunningStage) {
+  auto* l = Make({1, 1});
+  l->Load();
+  game::LoadStage* first = l->started[0];
+  first->Complete();
+  game::LoadStage* running = l->started[1];
+  l->Load();
+  ASSERT_EQ(l->started.size(), 3u);
+  EXPECT_EQ(l->started[2], first) << "the new load begins at the first stage";
+  running->Complete();  // the earlier load's stage finishes: it counts for the new load
+  EXPECT_FALSE(l->IsLoaded());
+  l->currentLoadStage()->Complete();
+  EXPECT_TRUE(l->IsLoaded()) << "the stage that finished is not run a second time";
+  EXPECT_EQ(l->started.back(), first);
+}
+
 TEST_F(LoaderTest, LoadErrorLeavesTheLoaderInItsStageAndReplaysOnlyOnceLoaded) {
   auto* l = Make({1});
   l->Load();

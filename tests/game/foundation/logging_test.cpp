@@ -85,6 +85,30 @@ TEST_F(LoggingTest, LineFormatTagsAndPlaceholders) {
   EXPECT_EQ(file, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
 }
 
+TEST_F(LoggingTest, EngineEntryPointsTakeAMessageWithArgumentsOrATagAndAMessage) {
+  Run r(dir_);
+  using game::EngineLogManager;
+  engine::Debug::SetEcho(false);
+  EngineLogManager::LogInfo("x {0}", "y");
+  EngineLogManager::LogWarning("{0} of {1}", 1, 3);
+  EngineLogManager::LogError("as is {0}");
+  EngineLogManager::LogInfo(EngineLogManager::LogTag{"UI"}, "tagged {0}", "z");
+  EngineLogManager::LogError(EngineLogManager::LogTag{"Audio"}, "kept {0}");
+  engine::Debug::SetEcho(true);
+  const auto& lines = EngineLogManager::logManager()->entries();
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"I / [Engine - ", "] - x y"},
+      {"W / [Engine - ", "] - 1 of 3"},
+      {"E / [Engine - ", "] - as is {0}"},
+      {"I / [UI - ", "] - tagged z"},
+      {"E / [Audio - ", "] - kept {0}"}};
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind(expected[i].first, 0), 0u) << lines[i];
+    EXPECT_TRUE(lines[i].ends_with(expected[i].second)) << lines[i];
+  }
+}
+
 TEST_F(LoggingTest, ConsoleMessagesAreCapturedOnceWithTheEngineTag) {
   Run r(dir_);
   int echoes = 0;

@@ -6,6 +6,7 @@
 #include "game/foundation/runtime_helpers.h"
 #include "game/foundation/scene_loader.h"
 #include "game/foundation/singleton.h"
+#include "game/ui/widgets/ui_pagination.h"
 #include "tests/common/test_dir.h"
 
 namespace {
@@ -129,9 +130,17 @@ TEST_F(RuntimeHelpersTest, SceneUnloadRaisesOnlyItsStart) {
 // A tool-side visitor that reads the annotations a component gives its fields.
 struct AnnotationReader : engine::NullFieldVisitor {
   std::vector<std::string> labels;
+  std::vector<std::string> readOnly;
+  bool nextReadOnly = false;
   void Annotate(const engine::FieldAnnotation& a) override {
     if (auto* r = dynamic_cast<const game::RenameAttribute*>(&a)) labels.push_back(r->label);
+    if (dynamic_cast<const game::ReadOnlyAttribute*>(&a)) nextReadOnly = true;
   }
+  void Field(std::string_view name, int&) override {
+    if (nextReadOnly) readOnly.emplace_back(name);
+    nextReadOnly = false;
+  }
+  using engine::NullFieldVisitor::Field;
 };
 
 TEST(InspectorAttributes, AnnotationsReachToolVisitorsAndKeepTheirValues) {
@@ -140,7 +149,16 @@ TEST(InspectorAttributes, AnnotationsReachToolVisitorsAndKeepTheirValues) {
   reader.Annotate(game::RenameAttribute("Data"));
   reader.Field("dataPath", path);
   EXPECT_EQ(reader.labels, (std::vector<std::string>{"Data"}));
-  EXPECT_EQ(game::PreviewTextureAttribute(600, 50).expire, 6'000'000'000LL);
+  const game::PreviewTextureAttribute preview(600, 50);
+  EXPECT_EQ(preview.expire, 6'000'000'000LL);
+  EXPECT_FALSE(preview.www);
+  EXPECT_FALSE(preview.cached);
+  // The pagination shows its current page to tools without letting them edit it.
+  engine::Engine engine;
+  auto* pagination = engine::GameObject::Create("Pages")->AddComponent<game::UIPagination>();
+  AnnotationReader fields;
+  pagination->Fields(fields);
+  EXPECT_EQ(fields.readOnly, (std::vector<std::string>{"currentPage"}));
   game::AngleAttribute angle(0, 90, "deg");
   EXPECT_EQ(angle.knobSize, 32.0f);
   EXPECT_TRUE(angle.showValue);

@@ -220,6 +220,14 @@ TEST_F(CloudScriptExecutorTest, ArgumentObjectsCarryTheFunctionNameAndDeclaredFi
                            {"GeneratePlayStreamEvent", false},
                            {"titanId", "titan_forest"}}));
   EXPECT_EQ(fake_->calls[0].body["functionName"], "SelectTitan");
+  // On the wire the two fixed members come first and the query's fields follow in their
+  // declared order.
+  EXPECT_NE(
+      fake_->calls[1].text.find(
+          R"("functionParameter":{"FunctionName":"CreateEgg","GeneratePlayStreamEvent":false,)"
+          R"("monsters":["A","B"],"boost":0,"incubatorID":2})"),
+      std::string::npos)
+      << fake_->calls[1].text;
   EXPECT_EQ(args(1)["monsters"], (json{"A", "B"}));
   EXPECT_EQ(args(1)["boost"], 0);
   EXPECT_EQ(args(1)["incubatorID"], 2);

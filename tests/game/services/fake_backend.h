@@ -33,6 +33,7 @@ class FakeBackend final : public backend::protocol::BackendTransport {
     std::string name;
     nlohmann::json body;
     std::string requestId;
+    std::string text;  // the body as it came over the wire
   };
 
   std::map<std::string, Handler> handlers;
@@ -65,7 +66,7 @@ class FakeBackend final : public backend::protocol::BackendTransport {
 
   void Send(backend::protocol::TransportRequest request, Completion done) override {
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    calls.push_back({request.call, body, request.requestId});
+    calls.push_back({request.call, body, request.requestId, request.body});
     backend::protocol::TransportResponse response;
     auto it = handlers.find(request.call);
     FakeAnswer answer = it != handlers.end() ? it->second(body) : DefaultAnswer(request.call);

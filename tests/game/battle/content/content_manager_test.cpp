@@ -148,15 +148,4 @@ TEST_F(ContentManagerTest, NoAddressFromTheBackendSkipsEveryDownload) {
   EXPECT_TRUE(console_.Has("Couldn't find content: bundles/linux/eggs/common"));
 }
 
-TEST(ContentManagerAddress, RebuildKeepsPortAndPathAndEscapesSlashesInTheQuery) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"http://127.0.0.1:8420/content/a/b", "http://127.0.0.1:8420/content/a/b"},
-      {"https://cdn.example/x/y?x=a/b&t=1/2", "https://cdn.example/x/y?x=a%2Fb&t=1%2F2"},
-      {"http://h:1/p?q=/#frag/ment", "http://h:1/p?q=%2F"},
-      {"http://h", "http://h"},
-      {"not an address", "not an address"},
-  };
-  for (auto [in, out] : cases) EXPECT_EQ(game::ContentManager::RebuildAddress(in), out) << in;
-}
-
 }  // namespace

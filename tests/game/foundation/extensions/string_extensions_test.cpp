@@ -1,4 +1,5 @@
 #include "game/foundation/extensions/string_extensions.h"
+#include "engine/core/debug.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -47,6 +48,56 @@ TEST(StringExtensions, FormatsCompositeTexts) {
   EXPECT_EQ(
       StringExtensions::FormatWith("{0} / {1}", CultureInfo::GetCultureInfo("es-ES"), 1234.5, 7),
       "1234,5 / 7");
+}
+
+TEST(StringExtensions, CompositeItemsTakeAlignmentAndFormat) {
+  const CultureInfo& invariant = CultureInfo::InvariantCulture();
+  const CultureInfo spanish = CultureInfo::GetCultureInfo("es-ES");
+  struct Case {
+    std::string expected, format;
+    std::string (*run)(const std::string&, const CultureInfo&);
+    const CultureInfo* culture;
+  };
+  auto seven = [](const std::string& f, const CultureInfo& c) {
+    return StringExtensions::FormatWith(f, c, 7);
+  };
+  auto real = [](const std::string& f, const CultureInfo& c) {
+    return StringExtensions::FormatWith(f, c, 1234.565);
+  };
+  auto word = [](const std::string& f, const CultureInfo& c) {
+    return StringExtensions::FormatWith(f, c, "ab");
+  };
+  const std::vector<Case> cases = {
+      {"[    7]", "[{0,5}]", seven, &invariant},
+      {"[7    ]", "[{0,-5}]", seven, &invariant},
+      {"[   ab]", "[{0, 5}]", word, &invariant},
+      {"07", "{0:D2}", seven, &invariant},
+      {"  007", "{0,5:D3}", seven, &invariant},
+      {"0000000F", "{0:X8}",
+       [](const std::string& f, const CultureInfo& c) {
+         return StringExtensions::FormatWith(f, c, 15);
+       },
+       &invariant},
+      {"ff", "{0:x}",
+       [](const std::string& f, const CultureInfo& c) {
+         return StringExtensions::FormatWith(f, c, 255);
+       },
+       &invariant},
+      {"1234.57", "{0:F2}", real, &invariant},
+      {"1,234.6", "{0:N1}", real, &invariant},
+      {"1.234,57", "{0:N}", real, &spanish},
+      {"1234,6", "{0:0.0}", real, &spanish},
+      {"1.234565E+003", "{0:E6}", real, &invariant},
+      {"{0} 7 }", "{{0}} {0} }}", seven, &invariant},
+      {"ab", "{0:D2}", word, &invariant},  // texts ignore the format
+      // Items that do not fit their argument leave the text as it is.
+      {"{0:D2}", "{0:D2}", real, &invariant},
+      {"{0,x}", "{0,x}", seven, &invariant},
+      {"a } b", "a } b", seven, &invariant},
+  };
+  engine::Debug::SetEcho(false);
+  for (const auto& c : cases) EXPECT_EQ(c.run(c.format, *c.culture), c.expected) << c.format;
+  engine::Debug::SetEcho(true);
 }
 
 TEST(StringExtensions, PlainOperations) {

@@ -90,11 +90,17 @@ TEST_F(OverlayTest, NoConnectionOverlayIgnoresRepeatsInBothDirections) {
   EXPECT_NEAR(ScaleOf(screen.loaderImage()->transform()), 1.0f, 1e-4f)
       << "shown in 0.4 s from the first Activate";
 
-  // The icon blinks while active: faded out after its 0.5 s fade, back in a second later.
-  Advance(0.55f);
-  EXPECT_LT(screen.loaderImage()->alpha(), 0.05f);
-  Advance(1.0f);
-  EXPECT_GT(screen.loaderImage()->alpha(), 0.95f);
+  // The icon blinks on a 3 s cycle while active: a 0.5 s fade out, 1 s out, a 0.5 s fade in,
+  // 1 s in. The checks fall just after and just before each turn.
+  const std::pair<float, bool> blink[] = {
+      {0.55f, false}, {0.85f, false}, {0.65f, true}, {0.85f, true}, {0.65f, false}};
+  for (const auto& [step, shown] : blink) {
+    Advance(step);
+    if (shown)
+      EXPECT_GT(screen.loaderImage()->alpha(), 0.95f);
+    else
+      EXPECT_LT(screen.loaderImage()->alpha(), 0.05f);
+  }
 
   screen.Deactivate();
   EXPECT_FALSE(screen.IsActive());
