@@ -54,7 +54,8 @@ void LogManager::Rotate() {
   int previous = -1;
   std::string error;
   if (!fs::exists(index, ec)) {
-    if (!engine::WriteFileAtomic(index.string(), "-1", &error)) Unwritable(error);
+    // A missing index counts as -1; it is written once, below, with the slot taken (each
+    // crash-safe write waits for the disk, so the "-1" step is not written on its own).
   } else if (auto text = engine::ReadFile(index.string(), &error)) {
     // A damaged index (not a whole number, out of range) starts the rotation again at 0.
     int value = -1;
