@@ -242,9 +242,9 @@ std::shared_ptr<AudioClip> AudioClip::FromBytes(std::string_view name,
   return clip;
 }
 
-std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(std::string_view text,
-                                                                     std::string_view source,
-                                                                     std::string* error) {
+std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(
+    std::string_view text, std::string_view source, std::string* error,
+    const ClipFileReader& readFile) {
   using nlohmann::json;
   const auto fail =
       [&](const std::string& what) -> std::optional<std::vector<std::shared_ptr<AudioClip>>> {
@@ -276,6 +276,24 @@ std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(std::string
       if (!e["frequency"].is_number_integer() || e["frequency"].get<int>() < 1)
         return fail(at + ".frequency: expected a positive whole number");
       frequency = e["frequency"].get<int>();
+    }
+    if (e.contains("file")) {
+      // A clip file beside the list: its header gives the length and format.
+      if (!e["file"].is_string()) return fail(at + ".file: expected a file name");
+      const std::string file = e["file"].get<std::string>();
+      if (file.empty() || file == "." || file == ".." ||
+          file.find_first_of("/\\") != std::string::npos)
+        return fail(at + ".file: '" + file + "' is no plain file name");
+      if (!readFile) return fail(at + ".file: this list cannot name files");
+      std::string why;
+      const std::optional<std::string> bytes = readFile(file, &why);
+      if (!bytes) return fail(at + ".file: " + file + " cannot be read: " + why);
+      auto clip = AudioClip::FromBytes(
+          name, std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()),
+          &why);
+      if (!clip) return fail(at + ".file: " + why);
+      clips.push_back(std::move(clip));
+      continue;
     }
     std::int64_t samples = 0;
     if (e.contains("samples")) {

@@ -4,13 +4,15 @@
 //
 // Built-in clips are listed in "audio/clips.json" under the assets folder:
 //   [ { "name": "hit", "length": 0.75, "channels": 1, "frequency": 44100 }, ... ]
-// ("samples" may stand instead of "length"). A broken list fails with an error naming the
+// ("samples" may stand instead of "length", or "file": an audio file beside the list whose
+// header gives the length). A broken list fails with an error naming the
 // file, the entry and the field.
 //
 // Downloaded clips: a clip made with CreateLoading is handed out at once in the Loading state
 // and filled in place by LoadAudioData when the bytes arrive (WAV, MP3 or Ogg Vorbis, told apart
 // by their headers; only the headers and frame headers are read). It ends Loaded or Failed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,9 +63,15 @@ class AudioClip {
   AudioDataLoadState load_state_ = AudioDataLoadState::Loaded;
 };
 
+// Reads a file named by a clip list (a plain name in the list's folder); nullopt with `error`.
+using ClipFileReader =
+    std::function<std::optional<std::string>(const std::string& file, std::string* error)>;
+
 // Parses a clip list document; nullopt with `error` (naming `source`, entry and field) when broken.
-std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(std::string_view json,
-                                                                     std::string_view source,
-                                                                     std::string* error);
+// An entry may name an audio file instead of its length ("file": "hit.wav"); it is read through
+// `readFile`, and a list read without one refuses such entries.
+std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(
+    std::string_view json, std::string_view source, std::string* error,
+    const ClipFileReader& readFile = {});
 
 }  // namespace engine

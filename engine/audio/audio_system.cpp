@@ -28,7 +28,10 @@ bool AudioSystem::LoadClipList() {
     ReportOnce("clips:" + *path, "Audio clip list " + *path + " cannot be read: " + error);
     return false;
   }
-  auto clips = ParseClipList(*text, *path, &error);
+  const std::filesystem::path folder = std::filesystem::path(*path).parent_path();
+  auto clips = ParseClipList(*text, *path, &error, [&](const std::string& file, std::string* why) {
+    return ReadFile((folder / file).string(), why);
+  });
   if (!clips) {
     ReportOnce("clips:" + *path, "Audio clip list failed to load: " + error);
     return false;

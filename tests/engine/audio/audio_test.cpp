@@ -86,6 +86,37 @@ class AudioTest : public ::testing::Test {
   }
 };
 
+// A RIFF/WAVE file of 16-bit PCM with `dataBytes` of silence.
+std::vector<std::uint8_t> MakeWav(std::uint16_t channels, std::uint32_t frequency,
+                                  std::uint32_t dataBytes) {
+  std::vector<std::uint8_t> wav;
+  auto put = [&](const char* four) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
+  };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    wav.push_back(static_cast<std::uint8_t>(v));
+    wav.push_back(static_cast<std::uint8_t>(v >> 8));
+  };
+  put("RIFF");
+  u32(36 + dataBytes);
+  put("WAVE");
+  put("fmt ");
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(frequency);
+  u32(frequency * channels * 2);
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  put("data");
+  u32(dataBytes);
+  wav.resize(wav.size() + dataBytes);
+  return wav;
+}
+
 TEST_F(AudioTest, SourceTimeAdvancesWithPitchAndEndsAfterTheClip) {
   AudioSource* s = MakeSource(2.0f);
   s->Play();
@@ -313,6 +344,34 @@ TEST_F(AudioTest, ClipsAndMixersLoadByNameFromAssets) {
   ASSERT_NE(engine::AudioClips::Find("roar"), nullptr);
   EXPECT_NE(engine::AudioClips::Find("music"), nullptr);
 
+  // A list may name clip files beside it: their headers give the lengths. Names that would
+  // leave the list's folder are refused.
+  const auto second = std::filesystem::path(engine_.def().persistentDataPath) / "bundle2";
+  std::filesystem::create_directories(second / "audio");
+  {
+    const std::vector<std::uint8_t> wav = MakeWav(1, 8000, 8000);
+    std::ofstream(second / "audio" / "thud.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+  }
+  std::ofstream(second / "audio" / "clips.json") << R"([{"name": "thud", "file": "thud.wav"}])";
+  engine::Resources::Database().AddRoot(second.string());
+  ASSERT_NE(engine::AudioClips::Find("thud"), nullptr);
+  EXPECT_FLOAT_EQ(engine::AudioClips::Find("thud")->length(), 0.5f);
+  const engine::ClipFileReader none = [](const std::string&, std::string* why) {
+    *why = "missing";
+    return std::optional<std::string>();
+  };
+  for (const char* file : {"../clips.json", "sub/a.wav", "..", ""}) {
+    std::string why;
+    const std::string doc = std::string(R"([{"name": "a", "file": ")") + file + "\"}]";
+    EXPECT_FALSE(engine::ParseClipList(doc, "clips.json", &why, none)) << file;
+    EXPECT_NE(why.find("no plain file name"), std::string::npos) << why;
+  }
+  std::string why;
+  EXPECT_FALSE(
+      engine::ParseClipList(R"([{"name": "a", "file": "a.wav"}])", "clips.json", &why, none));
+  EXPECT_NE(why.find("cannot be read: missing"), std::string::npos) << why;
+
   std::string error;
   EXPECT_FALSE(engine::ParseClipList(R"([{"name": "a", "length": -1}])", "clips.json", &error));
   EXPECT_NE(error.find("[0].length"), std::string::npos) << error;
@@ -322,31 +381,7 @@ TEST_F(AudioTest, ClipsAndMixersLoadByNameFromAssets) {
 
 TEST_F(AudioTest, WavHeaderGivesTheClipLength) {
   // 16-bit stereo at 8000 Hz with 16000 bytes of data: 4000 frames, half a second.
-  std::vector<std::uint8_t> wav;
-  auto put = [&](const char* four) {
-    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(four[i]));
-  };
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    wav.push_back(static_cast<std::uint8_t>(v));
-    wav.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  put("RIFF");
-  u32(36 + 16000);
-  put("WAVE");
-  put("fmt ");
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(8000);
-  u32(8000 * 4);
-  u16(4);
-  u16(16);
-  put("data");
-  u32(16000);
-  wav.resize(wav.size() + 16000);
+  std::vector<std::uint8_t> wav = MakeWav(2, 8000, 16000);
   auto clip = AudioClip::FromWav("voice", wav);
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->channels(), 2);
