@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/debug.h"
+#include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 
@@ -61,12 +62,12 @@ bool Reachable(Collider* c) {
   return c && c->isActiveAndEnabled();
 }
 
-// Components that hear a collider's trigger messages.
-void CollectReceivers(Collider* self, std::vector<Ref<Component>>& out) {
+// Components that hear a collider's trigger messages: those of its object and of its body's.
+void CollectReceivers(Collider* self, Rigidbody* body, std::vector<Ref<Component>>& out) {
   out.clear();
   GameObject* go = self->gameObject();
   for (Component* c : go->components()) out.emplace_back(c);
-  if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != go)
+  if (body && body->gameObject() != go)
     for (Component* c : body->gameObject()->components()) out.emplace_back(c);
 }
 
@@ -181,11 +182,22 @@ void PhysicsWorld::Sync() {
   large_.clear();
   proxies_.reserve(colliders_.size());
   const float inv = 1.0f / def_.cellSize;
+  // Each collider's body is the nearest listed one on its object or up its hierarchy (the same
+  // as attachedRigidbody for bodies that are switched on, without a type search per object).
+  body_objects_.clear();
+  for (Rigidbody* b : bodies_) body_objects_.emplace_back(b->gameObject(), b);
+  auto bodyOf = [this](const Collider* c) -> Rigidbody* {
+    if (body_objects_.empty()) return nullptr;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+      for (const auto& [object, body] : body_objects_)
+        if (object == t->gameObject()) return body;
+    return nullptr;
+  };
   for (Collider* c : colliders_) {
     Proxy p{c,
             c->worldShape(),
             {},
-            c->attachedRigidbody(),
+            bodyOf(c),
             c->gameObject()->layer(),
             c->GetInstanceID(),
             c->isTrigger()};
@@ -365,26 +377,32 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, int layer
 
 // [SECTION] Physics pass and triggers -----------------------------------------------------------
 
+// Pairs start from the proxies that have a body (every pair needs one, and there are few: the
+// moving triggers), so the many bodiless trigger volumes of units cost no grid search of their
+// own. A pair of two bodies is found from the lower index.
 void PhysicsWorld::FindPairs(std::vector<Pair>& out) {
   out.clear();
-  std::vector<int> candidates;
+  std::vector<int>& candidates = pair_candidates_;
   for (int i = 0; i < static_cast<int>(proxies_.size()); ++i) {
     const Proxy& pi = proxies_[i];
-    if (!pi.trigger || pi.collider->IsDestroying()) continue;
+    if (!pi.body || pi.collider->IsDestroying()) continue;
     ForCells(pi.bounds, candidates);
     for (int j : candidates) {
       if (j == i) continue;
       const Proxy& pj = proxies_[j];
-      if (pj.trigger && j < i) continue;  // found from j already
+      if (pj.body && j < i) continue;  // found from j already
+      if (!pi.trigger && !pj.trigger) continue;
       if (pj.collider->IsDestroying()) continue;
-      if (!pi.body && !pj.body) continue;
       if (pi.body == pj.body) continue;
       if ((layer_matrix_[pi.layer & 31] & (1u << (pj.layer & 31))) == 0) continue;
       if (!pi.bounds.Intersects(pj.bounds)) continue;
       if (!physics::Overlap(pi.shape, pj.shape)) continue;
       Collider* a = pi.instanceId < pj.instanceId ? pi.collider : pj.collider;
       Collider* b = a == pi.collider ? pj.collider : pi.collider;
-      out.push_back({PairKey(pi.instanceId, pj.instanceId), Ref<Collider>(a), Ref<Collider>(b)});
+      Rigidbody* bodyA = a == pi.collider ? pi.body : pj.body;
+      Rigidbody* bodyB = a == pi.collider ? pj.body : pi.body;
+      out.push_back({PairKey(pi.instanceId, pj.instanceId), Ref<Collider>(a), Ref<Collider>(b),
+                     Ref<Rigidbody>(bodyA), Ref<Rigidbody>(bodyB)});
     }
   }
   std::sort(out.begin(), out.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
@@ -393,16 +411,22 @@ void PhysicsWorld::FindPairs(std::vector<Pair>& out) {
 void PhysicsWorld::OnPhysics(float scaledDt) {
   // 1. Bodies move.
   if (scaledDt > 0.0f) {
-    std::vector<Rigidbody*> bodies = bodies_;
+    // A copy: a body's move may not change the list under the walk.
+    std::vector<Rigidbody*>& bodies = moving_;
+    bodies = bodies_;
     for (Rigidbody* b : bodies)
       if (!b->isKinematic() && b->isActiveAndEnabled()) b->Integrate(scaledDt, def_.gravity);
   }
   // 2. Shapes into the grid, pairs of this pass.
   Sync();
-  std::vector<Pair> current;
+  // The pass's lists keep their capacity from one pass to the next.
+  std::vector<Pair>& current = current_;
   FindPairs(current);
   // 3. Compare with the last pass.
-  std::vector<Pair> enters, stays, exits;
+  std::vector<Pair>&enters = enters_, &stays = stays_, &exits = exits_;
+  enters.clear();
+  stays.clear();
+  exits.clear();
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < current.size()) {
     if (j == current.size() || (i < pairs_.size() && pairs_[i].key < current[j].key)) {
@@ -416,7 +440,7 @@ void PhysicsWorld::OnPhysics(float scaledDt) {
       ++i;
     }
   }
-  pairs_ = std::move(current);
+  std::swap(pairs_, current);
   // 4. Events, after the whole pass.
   for (const Pair& p : enters) Dispatch(EventKind::Enter, p);
   for (const Pair& p : stays) Dispatch(EventKind::Stay, p);
@@ -424,9 +448,9 @@ void PhysicsWorld::OnPhysics(float scaledDt) {
 }
 
 void PhysicsWorld::Dispatch(EventKind kind, const Pair& pair) {
-  std::vector<Ref<Component>> receivers;
-  auto side = [&](Collider* self, Collider* other) {
-    CollectReceivers(self, receivers);
+  std::vector<Ref<Component>>& receivers = receivers_;
+  auto side = [&](Collider* self, Rigidbody* body, Collider* other) {
+    CollectReceivers(self, body, receivers);
     for (auto& ref : receivers) {
       if (!Reachable(pair.a.Get()) || !Reachable(pair.b.Get())) return;
       Component* c = ref.Get();
@@ -447,11 +471,11 @@ void PhysicsWorld::Dispatch(EventKind kind, const Pair& pair) {
   Collider* a = pair.a.Get();
   Collider* b = pair.b.Get();
   if (!Reachable(a) || !Reachable(b)) return;
-  side(a, b);
+  side(a, pair.bodyA.Get(), b);
   a = pair.a.Get();
   b = pair.b.Get();
   if (!Reachable(a) || !Reachable(b)) return;
-  side(b, a);
+  side(b, pair.bodyB.Get(), a);
 }
 
 }  // namespace engine

@@ -6,12 +6,14 @@
 // the trigger pairs of this pass are found and compared with the last pass, then the events are
 // dispatched: enters, stays, exits, each in the order of the pair's collider instance ids.
 // A pair reports when at least one collider is a trigger, at least one side has a rigidbody (not
-// the same body), and the layer matrix lets the two layers meet. A collider that is disabled,
+// the same body), and the layer matrix lets the two layers meet. A collider's body is the nearest
+// body switched on, on its object or an ancestor. A collider that is disabled,
 // deactivated or destroyed leaves its pairs silently (no exit); enabled again, it reports fresh
 // enters. Callbacks may create, destroy or deactivate anything; events to colliders gone or
 // switched off meanwhile are dropped.
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -20,6 +22,9 @@
 #include "engine/runtime/engine.h"
 
 namespace engine {
+
+class Component;
+class GameObject;
 
 struct PhysicsDef {
   float cellSize = 4.0f;  // broad-phase grid cell edge, in world units
@@ -79,6 +84,7 @@ class PhysicsWorld : public EngineService {
   struct Pair {
     std::uint64_t key;
     Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;  // as found by the pass
   };
   enum class EventKind { Enter, Stay, Exit };
 
@@ -108,6 +114,12 @@ class PhysicsWorld : public EngineService {
   std::vector<int> scratch_;
 
   std::vector<Pair> pairs_;  // trigger pairs touching at the last pass, sorted by key
+  // Scratch of the pass, kept for its capacity.
+  std::vector<Pair> current_, enters_, stays_, exits_;
+  std::vector<Rigidbody*> moving_;
+  std::vector<int> pair_candidates_;
+  std::vector<Ref<Component>> receivers_;
+  std::vector<std::pair<const GameObject*, Rigidbody*>> body_objects_;
 };
 
 }  // namespace engine

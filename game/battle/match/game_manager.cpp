@@ -10,6 +10,7 @@
 #include "game/battle/match/match_calls.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
+#include "game/battle/projectiles/projectile.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "platform/relay/relay_client.h"
@@ -353,6 +354,7 @@ void GameManager::Unload() {
   titans_.clear();
   readies_.clear();
   barriersReached_ = readiesSent_ = 0;
+  Projectile::DestroyAll();
   if (services_) services_->UnloadContents();
   if (ArenaLogic* arena = Arena()) {
     arena->OnBuffAdded.Remove(buffToken_);
