@@ -11,6 +11,7 @@
 #include "game/battle/camera/battle_view_types.h"
 #include "game/battle/content/content_types.h"
 #include "game/battle/match/match_types.h"
+#include "game/battle/projectiles/projectile_types.h"
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/foundation/resource_names.h"
@@ -56,6 +57,7 @@ void RegisterAllTypes() {
   RegisterContentTypes();
   RegisterMatchTypes();
   RegisterArenaTypes();
+  RegisterProjectileTypes();
   RegisterBattleViewTypes();
   RegisterMenuTypes();
 }

@@ -102,6 +102,10 @@ void SingleTargetProjectile::TargetDefeated(BattleUnit* unit, BattleUnit* attack
 
 // [SECTION] ballistic shot
 
+engine::Rigidbody* ParabolaProjectile::RigidBody() const {
+  return rigidBody_.Get();
+}
+
 glm::vec3 ParabolaProjectile::LaunchVelocity(const glm::vec3& d, float speed, float gravityY,
                                              float& time) {
   const glm::vec3 h(d.x, 0.0f, d.z);

@@ -66,7 +66,7 @@ class ParabolaProjectile : public ImpactProjectile {
   void Step(float dt) override;
   void Hit() override;
 
-  engine::Rigidbody* RigidBody() const { return rigidBody_.Get(); }
+  engine::Rigidbody* RigidBody() const;
   float TargetCollisionRadius() const { return targetCollisionRadius_; }
   bool HasLaunched() const { return hasLaunched_; }
   // The launch velocity for a horizontal speed: (0, v, speed) in the frame looking along the

@@ -6,7 +6,7 @@ namespace game {
 class BattleUnit;
 
 struct UnitKinds {
-  // Minions: the units that are neither monsters nor titans.
+  // Minions: the units that are neither monsters (gem guardians are monsters) nor titans.
   static bool IsMinion(const BattleUnit* unit);
 };
 

@@ -28,7 +28,7 @@ using Side = game::SpawnLocator::SpawnSide;
 class TestMinion : public game::TypedUnit<game::UnitProfile> {
  public:
   TestMinion() = default;
-  TestMinion(const TestMinion& o) : TypedUnit(o) {}
+  TestMinion(const TestMinion& o) : ProfiledUnit(o) {}
   float CalculateHeight() const override { return 1.0f; }
 };
 
