@@ -2,9 +2,19 @@
 // opponent's card, the result and its rewards, and the doubled gold after an advert.
 //
 // "GetGameAssets" starts a match for the caller (kept in the caller's internal document);
-// "SetGameResult" counts only for that match and only once, and "CalculateRewards" pays only a
-// result set that way, once.
+// "SetFinalOpponentMonsters" keeps a choice among the opponent's army of the size the discard
+// rule leaves; "SetGameResult" counts only for that match and only once, and
+// "CalculateRewards" pays a result set that way, once.
+//
+// Each device reports its own result, so between two players a result is paid only when both
+// reports agree (opposite results, score differences that sum to 0): until the other report
+// is in, "CalculateRewards" answers "ResultPending" and the device asks again. Two reports
+// that disagree pay nothing. A match against the computer, or one whose opponent sent no
+// report within `resultPairingSeconds` of the caller's (the opponent left), is paid from the
+// caller's one report. Each player's rewards are computed and granted in that player's own
+// request, from the reports as stored, so no request writes another player's documents.
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "platform/crypto/secure_random.h"
@@ -22,6 +32,7 @@ using nlohmann::json;
 constexpr const char* kStarted = "started";
 constexpr const char* kResultSet = "result";
 constexpr const char* kRewarded = "rewarded";
+constexpr const char* kDisputed = "disputed";
 
 std::uint64_t Fnv1a(const std::string& text) {
   std::uint64_t hash = 1469598103934665603ull;
@@ -181,13 +192,27 @@ json SetFinalOpponentMonsters(CloudContext& c, const json& args) {
   }
   const auto offered = CodesOf(opponentEntry);
   std::set<std::string> seen;
-  if (codes.empty()) throw ScriptFailure("InvalidArguments", "at least one monster must stay");
+  // The discard step removes `discardCount` monsters, never the leader (slot 0).
+  const int armySize = static_cast<int>(offered.size());
+  const int allowed = armySize - std::min(c.tuning().discardCount, std::max(armySize - 1, 0));
+  if (static_cast<int>(codes.size()) != allowed) {
+    throw ScriptFailure("InvalidArguments", std::to_string(allowed) +
+                                                " of the opponent's monsters must stay, not " +
+                                                std::to_string(codes.size()));
+  }
   for (const auto& code : codes) {
     if (std::find(offered.begin(), offered.end(), code) == offered.end()) {
       throw ScriptFailure("InvalidArguments", "monster " + code + " is not in the opponent's army");
     }
     if (!seen.insert(code).second) {
       throw ScriptFailure("InvalidArguments", "monster " + code + " is listed twice");
+    }
+  }
+  for (const auto& monster : opponentEntry["monsters"]) {
+    if (monster.value("slotIndex", std::string()) == "0" &&
+        std::find(codes.begin(), codes.end(), monster.value("code", std::string())) ==
+            codes.end()) {
+      throw ScriptFailure("InvalidArguments", "the opponent's leader cannot be discarded");
     }
   }
   match["finalOpponent"] = codes;
@@ -268,20 +293,61 @@ json SetGameResult(CloudContext& c, const json& args) {
   match["state"] = kResultSet;
   match["result"] = result;
   match["scoreDifference"] = difference;
+  match["reported"] = c.nowExact;
   return json::object();
+}
+
+std::string OppositeResult(const std::string& result) {
+  return result == "Blue" ? "Red" : result == "Red" ? "Blue" : result;
+}
+
+// The opponent's report of the same match, or null when it has not come (yet).
+json OpponentReport(CloudContext& c, const json& match, const std::string& opponent) {
+  const json theirs = ReadDoc(c.player.tx(), opponent, DataScope::Internal, "server");
+  if (!theirs.is_object() || !theirs.contains("match")) return nullptr;
+  const json& record = theirs["match"];
+  if (!record.is_object() || record.value("opponentId", std::string()) != c.player.playerId() ||
+      !record.contains("result") || !record["started"].is_number() ||
+      !match["started"].is_number()) {
+    return nullptr;
+  }
+  const auto apart =
+      std::llabs(record["started"].get<std::int64_t>() - match["started"].get<std::int64_t>());
+  if (apart > c.tuning().matchPairWindowSeconds) return nullptr;  // an older match of theirs
+  return record;
 }
 
 json CalculateRewards(CloudContext& c, const json&) {
   auto& internal = c.player.Internal();
   auto& match = internal["match"];
   const int points = c.player.Statistic(kStatLeaguePoints);
+  const json nothing = {{"reward", 0}, {"gold", 0}, {"crystals", 0}, {"playerpoints", points}};
   if (!match.is_object() || match.value("state", std::string()) != kResultSet) {
     c.Log("No match result waits for its rewards");
-    return {{"reward", 0}, {"gold", 0}, {"crystals", 0}, {"playerpoints", points}};
+    return nothing;
   }
-  const auto& t = c.tuning();
   const std::string result = match.value("result", std::string());
   const int difference = match.value("scoreDifference", 0);
+  const std::string opponent = match.value("opponentId", std::string());
+  if (!opponent.empty()) {
+    const json theirs = OpponentReport(c, match, opponent);
+    if (theirs.is_null()) {
+      const double waited = c.nowExact - match.value("reported", c.nowExact);
+      if (waited < c.tuning().resultPairingSeconds) {
+        throw ScriptFailure("ResultPending", "the opponent's result is not in yet");
+      }
+      c.Log("The opponent sent no result: the match is paid from this one");
+    } else if (theirs.value("result", std::string()) != OppositeResult(result) ||
+               theirs.value("scoreDifference", 0) + difference != 0) {
+      match["state"] = kDisputed;
+      c.Log("The two results of the match disagree: nothing is paid",
+            {{"mine", {result, difference}},
+             {"theirs",
+              {theirs.value("result", std::string()), theirs.value("scoreDifference", 0)}}});
+      return nothing;
+    }
+  }
+  const auto& t = c.tuning();
   const MatchReward& reward = result == "Blue" ? t.win : result == "Red" ? t.loss : t.tie;
   int change = reward.leaguePoints;
   if (result == "Blue") change += t.leaguePointsPerScorePoint * (difference - 1);

@@ -329,6 +329,12 @@ SeedData SeedData::Load(const std::filesystem::path& folder) {
     t.loss = ReadReward(r, r.Member(match, "loss", "match"), "match.loss");
     t.leaguePointsPerScorePoint = r.Int(r.Member(match, "leaguePointsPerScorePoint", "match"),
                                         "match.leaguePointsPerScorePoint");
+    t.discardCount = r.Int(r.Member(match, "discardCount", "match"), "match.discardCount");
+    t.resultPairingSeconds =
+        r.Int(r.Member(match, "resultPairingSeconds", "match"), "match.resultPairingSeconds");
+    t.matchPairWindowSeconds =
+        r.Int(r.Member(match, "matchPairWindowSeconds", "match"), "match.matchPairWindowSeconds");
+    if (t.discardCount < 0) r.Fail("match.discardCount", "is negative");
     const auto& computer = r.Member(rules, "computerOpponent", "");
     t.computerPlayerId =
         r.Text(r.Member(computer, "playerId", "computerOpponent"), "computerOpponent.playerId");

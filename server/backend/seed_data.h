@@ -52,6 +52,15 @@ struct GameTuning {
 
   MatchReward win, tie, loss;
   int leaguePointsPerScorePoint = 0;
+  // How many of the opponent's monsters a player discards before a match.
+  int discardCount = 2;
+  // A result between two players is paid once both reports agree; when the other report has
+  // not come this many seconds after one's own, the opponent is taken as gone and the one
+  // report is paid alone.
+  int resultPairingSeconds = 6;
+  // Two players' match records belong to one match when they name each other and started at
+  // most this many seconds apart.
+  int matchPairWindowSeconds = 120;
   std::string computerPlayerId = "computer";
   std::string computerDisplayName = "Rival";
   int computerDiscardCount = 2;

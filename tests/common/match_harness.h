@@ -30,6 +30,7 @@
 #include "game/game_types.h"
 #include "game/services/unit_profile.h"
 #include "tests/common/content_bundles.h"
+#include "tests/common/loopback_frames.h"
 #include "tests/platform/relay/relay_test_support.h"
 
 namespace match_harness {
@@ -109,9 +110,9 @@ inline std::unique_ptr<game::MonsterData> TestMonsterData(const std::string& cod
   return data;
 }
 
-inline game::TitanData::TitanProfile TestTitanProfile() {
+inline game::TitanData::TitanProfile TestTitanProfile(int hitPoints = 1000) {
   game::TitanData::TitanProfile p;
-  p.combat.BaseHitPoints = 1000;
+  p.combat.BaseHitPoints = hitPoints;
   p.combat.BaseMinDamage = 20;
   p.combat.BaseMaxDamage = 20;
   p.combat.AttackRange = 3.0f;
@@ -148,6 +149,25 @@ class TestServices : public game::MatchServices {
   std::map<std::string, std::unique_ptr<game::MonsterData>> monsters;
   std::vector<std::pair<game::Team, std::vector<int>>> waves;
   engine::Ref<engine::GameObject> monsterTemplate;
+  int titanHitPoints = 1000;
+
+  // The result report: the queries sent, the rewards answered (after `pendingRewards` answers
+  // that the other device's result is not in yet), and what the tutorial and analytics heard.
+  std::vector<game::SetGameResultQuery> resultQueries;
+  int rewardQueries = 0;
+  int pendingRewards = 0;
+  std::string rewardsError;  // non-empty: the rewards answer is an error record
+  std::string resultError;   // non-empty: the "SetGameResult" answer is an error record
+  game::CalculateRewardResult rewards = [] {
+    game::CalculateRewardResult r;
+    r.Reward = 12;
+    r.Gold = 50;
+    return r;
+  }();
+  game::TutorialSteps::STEP tutorialStep = game::TutorialSteps::STEP::END;
+  std::vector<std::string> tutorial;  // "start GAME_1", "complete GAME_1" ...
+  std::vector<std::pair<std::string, float>> analytics;
+  std::vector<std::string> usedMonsters;
 
   std::vector<game::GamePlayer> Players() override {
     std::vector<game::GamePlayer> out;
@@ -174,7 +194,7 @@ class TestServices : public game::MatchServices {
     }
     done("");
   }
-  void LoadContents(game::LoadStage& stage) override { stage.Complete(); }
+  void LoadContents(game::LoadStage& stage, Done) override { stage.Complete(); }
   game::ArenaLogic* CreateArena(game::GameManager& manager, std::string& error) override {
     const bool forest = arena == "forest";
     if (forest && !bundle_) {
@@ -221,7 +241,7 @@ class TestServices : public game::MatchServices {
     auto* locator = manager->Arena()->GetLocator<game::TitanLocator>(team);
     auto* go = engine::GameObject::Create(team == game::Team::Blue ? "Titan Blue" : "Titan Red");
     go->transform()->SetPosition(locator->Position());
-    go->AddComponent<TestTitan>()->Init(team, TestTitanProfile(), locator, syncId);
+    go->AddComponent<TestTitan>()->Init(team, TestTitanProfile(titanHitPoints), locator, syncId);
   }
   void SpawnMinionWave(game::Team team, const std::vector<int>& syncIds) override {
     waves.emplace_back(team, syncIds);
@@ -231,6 +251,39 @@ class TestServices : public game::MatchServices {
       if (r) engine::Object::Destroy(r.Get());
     roots_.clear();
   }
+  void SetGameResult(const game::SetGameResultQuery& query,
+                     std::function<void(const game::CloudScriptResult&)> done) override {
+    resultQueries.push_back(query);
+    if (!resultError.empty())
+      return done(game::CloudScriptResult::BuildError<game::CloudScriptResult>(resultError));
+    done(game::CloudScriptResult::BuildEmpty<game::CloudScriptResult>());
+  }
+  void CalculateRewards(std::function<void(const game::CalculateRewardResult&)> done) override {
+    ++rewardQueries;
+    if (pendingRewards > 0) {
+      --pendingRewards;
+      return done(game::CloudScriptResult::BuildError<game::CalculateRewardResult>(
+          game::GameManager::REWARDS_PENDING));
+    }
+    if (!rewardsError.empty())
+      return done(game::CloudScriptResult::BuildError<game::CalculateRewardResult>(rewardsError));
+    done(rewards);
+  }
+  bool IsBot() override { return client_.offlineMode(); }
+  int leaguePoints = 40;
+  int LeaguePoints() override { return leaguePoints; }
+  game::TutorialSteps::STEP TutorialStep() override { return tutorialStep; }
+  void StartTutorialStep(game::TutorialSteps::STEP step) override {
+    tutorial.push_back(std::string("start ") + game::TutorialSteps::Name(step));
+    tutorialStep = step;
+  }
+  void CompleteTutorialStep(game::TutorialSteps::STEP step) override {
+    tutorial.push_back(std::string("complete ") + game::TutorialSteps::Name(step));
+  }
+  void AnalyticsEvent(const std::string& name, float value) override {
+    analytics.emplace_back(name, value);
+  }
+  void UsedMonsterEvent(const std::string& code) override { usedMonsters.push_back(code); }
 
  private:
   relay::RelayClient& client_;
@@ -286,11 +339,9 @@ class Device {
 };
 
 // The relay and the devices, stepped together frame by frame.
-class MatchWorld {
+class MatchWorld : public test_common::LoopbackFrames {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
-
-  explicit MatchWorld(unsigned seed = 1234) : random_(seed) {
+  explicit MatchWorld(unsigned seed = 1234) : LoopbackFrames(10.0), random_(seed) {
     RegisterHarnessTypes();
     game::UnitProfile::Random() = [this] {
       return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
@@ -325,20 +376,6 @@ class MatchWorld {
   }
   Device& device(std::size_t i) { return *devices_[i]; }
 
-  void Frame() {
-    relay.clock.seconds += kFrame;
-    for (auto& d : devices_) d->Step(kFrame);
-    relay.network().Pump();
-  }
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) Frame();
-  }
-  template <class Pred>
-  bool RunUntil(Pred done, double maxSeconds = 10.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kFrame) && !done(); ++i) Frame();
-    return done();
-  }
   // Loads the match on every device and runs until all are playing.
   bool LoadAndPlay(double maxSeconds = 20.0) {
     for (auto& d : devices_) {
@@ -354,31 +391,16 @@ class MatchWorld {
         maxSeconds);
   }
 
-  relay::testing::LoopbackRelay relay;
+ protected:
+  void StepDevices(float dt) override {
+    for (auto& d : devices_) d->Step(dt);
+  }
 
  private:
   std::mt19937 random_;
   std::vector<std::unique_ptr<Device>> devices_;
 };
 
-// Collects every log line written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    token_ =
-        engine::Debug::OnMessage().Add([this](const std::string& line, engine::LogType,
-                                              const engine::Object*) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::Debug::OnMessage().Remove(token_); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(text) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  engine::EventToken token_ = 0;
-};
+using test_common::LogCapture;
 
 }  // namespace match_harness

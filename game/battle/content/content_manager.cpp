@@ -9,6 +9,7 @@
 #include "engine/json/json_reader.h"
 #include "engine/net/download_address.h"
 #include "engine/net/web_request.h"
+#include "game/battle/match/game_contents.h"
 #include "game/data/content_url_service.h"
 #include "game/services/backend_session.h"
 #include "game/services/title_manager.h"
@@ -243,6 +244,13 @@ void ContentManager::LoadNextContent(LoadStage& stage) {
     LoadNextContent(stage);
   });
   next->Load();
+}
+
+bool ContentManager::InitGameContents(const GetGameAssetsResult& assets,
+                                      const std::vector<GamePlayer>& players, std::string& error) {
+  game_contents_ = GameContents::Create(assets, players, *this, error);
+  if (!game_contents_) LogError("{0}", error);
+  return game_contents_ != nullptr;
 }
 
 void ContentManager::UnloadContents() {

@@ -22,6 +22,10 @@
 
 namespace game {
 
+class GameContents;
+class GamePlayer;
+struct GetGameAssetsResult;
+
 class ContentManager : public GameController<ContentManager> {
  public:
   struct ListingEntry {
@@ -52,6 +56,12 @@ class ContentManager : public GameController<ContentManager> {
   // Unloads every content that is not persistent.
   void UnloadContents();
 
+  // The current match's contents, built from the backend's merged match assets; kept until the
+  // next match. False, with `error` set and no contents kept, when the answer is broken.
+  bool InitGameContents(const GetGameAssetsResult& assets, const std::vector<GamePlayer>& players,
+                        std::string& error);
+  GameContents* GetGameContents() const { return game_contents_.get(); }
+
   // AssetKey -> why its download failed, for this run.
   const std::map<std::string, std::string>& DownloadErrors() const { return download_errors_; }
   engine::Event<Content&, const std::string&> OnDownloadFailed;
@@ -73,6 +83,7 @@ class ContentManager : public GameController<ContentManager> {
   std::string listing_error_;
   std::map<std::string, std::string> download_errors_;
   std::set<const Content*> tried_;
+  std::shared_ptr<GameContents> game_contents_;
 };
 
 }  // namespace game

@@ -4,6 +4,11 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
+#include "game/battle/arena/arena_locator.h"
+#include "game/battle/units/monster.h"
+#include "game/battle/units/titan.h"
+#include "game/services/monster_manager.h"
+#include "game/services/titan_manager.h"
 
 namespace game {
 
@@ -35,6 +40,43 @@ engine::GameObject* ModelContent::Instantiate(const glm::vec3& position,
   if (!copy) return nullptr;
   copy->transform()->SetPositionAndRotation(position, rotation);
   return copy;
+}
+
+engine::GameObject* ModelContent::InstantiateAt(ArenaLocator* locator) const {
+  if (!locator) {
+    engine::Debug::LogError("Content " + AssetKey() + ": no locator to make the unit at");
+    return nullptr;
+  }
+  return Instantiate(locator->Position(), locator->Rotation());
+}
+
+void ModelContent::DestroyClone(engine::GameObject* clone) {
+  engine::Object::DestroyImmediate(clone);
+}
+
+Monster* MonsterModel::Instantiate(ArenaLocator* locator, int syncId) {
+  const MonsterData* data =
+      locator ? MonsterManager::GetInstance().GetMonster(locator->Team(), Name()) : nullptr;
+  if (locator && !data) return nullptr;  // logged by the lookup
+  Monster* monster = InstantiateUnit(locator, [this](engine::GameObject* clone) {
+    Monster* m = Monster::AddClass(Name(), clone);
+    if (!m) engine::Debug::LogError("No monster class carries the code " + Name());
+    return m;
+  });
+  if (!monster) return nullptr;
+  monster->Init(locator->Team(), data->Profile, locator, syncId);
+  return monster;
+}
+
+Titan* TitanModel::Instantiate(ArenaLocator* locator, int syncId) {
+  const TitanData* data =
+      locator ? TitanManager::GetInstance().GetTitan(locator->Team(), Name()) : nullptr;
+  if (locator && !data) return nullptr;  // logged by the lookup
+  Titan* titan = InstantiateUnit(
+      locator, [](engine::GameObject* clone) { return clone->AddComponent<Titan>(); });
+  if (!titan) return nullptr;
+  titan->Init(locator->Team(), data->Profile, locator, syncId);
+  return titan;
 }
 
 }  // namespace game

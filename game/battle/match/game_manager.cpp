@@ -7,6 +7,7 @@
 #include "engine/runtime/time.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/arena/fog_of_sight.h"
+#include "game/battle/match/game_match_services.h"
 #include "game/battle/match/match_calls.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
@@ -116,6 +117,12 @@ ArenaLogic* GameManager::Arena() const {
 // [SECTION] loading
 
 void GameManager::Load() {
+  if (!services_) services_ = MakeGameMatchServices();
+  ++matchSerial_;
+  opponentId_.clear();
+  if (services_)
+    for (const GamePlayer& p : services_->Players())
+      if (!p.IsLocal()) opponentId_ = p.ID();
   readies_.clear();
   barriersReached_ = readiesSent_ = 0;
   opponentGone_ = false;
@@ -140,6 +147,7 @@ void GameManager::FailLoad(const std::string& error) {
 
 void GameManager::GetGameAssets(LoadStage& stage) {
   if (!services_) return FailLoad("The match has no services to load from");
+  if (const BattleParams* params = services_->TitleBattleParams()) battleParams_ = *params;
   engine::Ref<GameManager> self(this);
   LoadStage* s = &stage;
   services_->PrepareAssets(PlayerIds(*services_), [self, s](const std::string& error) {
@@ -164,7 +172,11 @@ engine::Routine GameManager::BarrierA(LoadStage* stage) {
 }
 
 void GameManager::LoadGameContents(LoadStage& stage) {
-  services_->LoadContents(stage);
+  engine::Ref<GameManager> self(this);
+  const int match = matchSerial_;
+  services_->LoadContents(stage, [self, match](const std::string& error) {
+    if (self && self->matchSerial_ == match && !error.empty()) self->FailLoad(error);
+  });
 }
 
 void GameManager::LoadGame(LoadStage& stage) {
@@ -212,6 +224,15 @@ void GameManager::GameLoaded(ILoader*) {
     buffToken_ = arena->OnBuffAdded.Add(this, [this](Team team, const BuffPtr& buff) {
       for (BattleUnit* unit : GetUnits(team, true)) unit->AddBuff(buff);
     });
+  if (services_) {
+    const TutorialSteps::STEP step = services_->TutorialStep();
+    if (step == TutorialSteps::STEP::INIT)
+      services_->StartTutorialStep(TutorialSteps::STEP::GAME_1);
+    else if (step == TutorialSteps::STEP::MONSTER_LEVELUP)
+      services_->StartTutorialStep(TutorialSteps::STEP::GAME_2);
+    for (MonsterController* controller : LocalPlayerMonsterControllers())
+      services_->UsedMonsterEvent(controller->Code());
+  }
   StartCoroutine(GetReady());
   OnGameLoaded.Raise(this);
 }
@@ -251,11 +272,10 @@ void GameManager::Update() {
   const float fill = battleParams_.EnergyFill * dt;
   blueTeamEnergy_ = std::min(blueTeamEnergy_ + fill, battleParams_.MaxEnergy);
   redTeamEnergy_ = std::min(redTeamEnergy_ + fill, battleParams_.MaxEnergy);
-  timeLeft_ -= dt;
-  if (timeLeft_ <= 0.0f) {
-    timeLeft_ = 0.0f;
-    EndPlay(false);
-  }
+  // The first tutorial match has no clock: it ends by a titan's defeat.
+  if (services_ && services_->TutorialStep() == TutorialSteps::STEP::GAME_1) return;
+  timeLeft_ = std::max(timeLeft_ - dt, 0.0f);
+  if (timeLeft_ == 0.0f) EndPlay(false);
 }
 
 SightFogEffect* GameManager::SightFog() const {
@@ -290,25 +310,84 @@ void GameManager::EndPlay(bool opponentDisconnected) {
   SelectWinner(opponentDisconnected);
 }
 
+// Thirds of a titan's hit points taken. The arithmetic stays in single precision, as the
+// scores have always been counted: with two thirds left (1 - 2/3) * 3 falls just short of 1 and
+// scores 0, with one third left it falls just short of 2 and scores 1.
+int GameManager::PointsAgainst(Team titanTeam) const {
+  const Titan* titan = GetTitan(titanTeam);
+  const float fraction = titan ? titan->HitPointsPercentage() : 1.0f;
+  const float taken = (1.0f - fraction) * 3.0f;
+  return std::clamp(static_cast<int>(std::floor(taken)), 0, 3);
+}
+
 void GameManager::SelectWinner(bool opponentDisconnected) {
-  // Thirds of the other titan's hit points taken; the side with more wins.
-  auto points = [this](Team titanTeam) {
-    Titan* t = GetTitan(titanTeam);
-    const float left = t ? t->HitPointsPercentage() : 1.0f;
-    return std::clamp(static_cast<int>((1.0f - left) * 3.0f), 0, 3);
-  };
-  result_ = EndGameInfo{};
-  result_.p1Points = points(Team::Red);
-  result_.p2Points = points(Team::Blue);
-  result_.isOpponentDisconnected = opponentDisconnected;
-  result_.isBot = Client().offlineMode();
-  if (opponentDisconnected || result_.p1Points > result_.p2Points)
-    result_.winner = Team::Blue;
-  else if (result_.p2Points > result_.p1Points)
-    result_.winner = Team::Red;
-  else
-    result_.winner = Team::Neutral;
+  playing_ = false;
+  int p1 = PointsAgainst(Team::Red);
+  int p2 = PointsAgainst(Team::Blue);
+  Team winner = p1 > p2 ? Team::Blue : p2 > p1 ? Team::Red : Team::Neutral;
+  // A player whose opponent left wins, by the smallest margin unless already leading.
+  if (opponentDisconnected && p1 <= p2) {
+    winner = Team::Blue;
+    p1 = 1;
+    p2 = 0;
+  }
+  result_ = EndGameInfo(winner, p1, p2, opponentDisconnected, services_ && services_->IsBot(), {});
   resultPending_ = true;
+  if (!services_) return RewardsAnswered(CalculateRewardResult{});
+  SetGameResultQuery query;
+  if (!opponentId_.empty()) query.opponentID = opponentId_;
+  query.result = TeamUtils::Name(winner);
+  query.scoreDifference = p1 - p2;
+  engine::Ref<GameManager> self(this);
+  const int match = matchSerial_;
+  services_->SetGameResult(query, [self, match](const CloudScriptResult& answer) {
+    if (!self || self->matchSerial_ != match) return;
+    if (!answer.IsValid())
+      self->LogWarning("SetGameResult: {0}; the rewards are asked for anyway", answer.Error());
+    self->AskRewards(0);
+  });
+}
+
+void GameManager::AskRewards(int round) {
+  engine::Ref<GameManager> self(this);
+  const int match = matchSerial_;
+  services_->CalculateRewards([self, match, round](const CalculateRewardResult& answer) {
+    if (!self || self->matchSerial_ != match) return;
+    // The backend pays a match between two players once both results are in: it says so
+    // while the other device's report is on its way, and is asked again.
+    if (answer.Error() == REWARDS_PENDING && round + 1 < REWARDS_ROUNDS) {
+      self->StartCoroutine(self->AskRewardsLater(round + 1));
+      return;
+    }
+    self->RewardsAnswered(answer);
+  });
+}
+
+engine::Routine GameManager::AskRewardsLater(int round) {
+  co_await engine::WaitForSecondsRealtime{REWARDS_ROUND_DELAY};
+  AskRewards(round);
+}
+
+void GameManager::RewardsAnswered(const CalculateRewardResult& answer) {
+  result_.rewardsResult = answer;
+  // Without a valid answer nothing was paid: the league points stay what they were, rather
+  // than the zero of an empty record.
+  if (!answer.IsValid() && services_)
+    result_.rewardsResult.LeaguePoints = services_->LeaguePoints();
+  if (services_) {
+    const TutorialSteps::STEP step = services_->TutorialStep();
+    if (step == TutorialSteps::STEP::GAME_1) {
+      services_->CompleteTutorialStep(TutorialSteps::STEP::GAME_1);
+    } else if (step == TutorialSteps::STEP::GAME_2) {
+      services_->CompleteTutorialStep(TutorialSteps::STEP::GAME_2);
+      services_->StartTutorialStep(TutorialSteps::STEP::END);
+    }
+    const float value = result_.winner == Team::Blue  ? 1.0f
+                        : result_.winner == Team::Red ? -1.0f
+                                                      : 0.0f;
+    services_->AnalyticsEvent(std::string("Game:Results:") + (result_.isBot ? "Bot" : "Human"),
+                              value);
+  }
   StartCoroutine(FinishBarrier());
 }
 
@@ -335,6 +414,7 @@ engine::Routine GameManager::UnloadLater() {
 
 void GameManager::Unload() {
   Loader::Unload();
+  ++matchSerial_;
   loading_ = false;
   playing_ = false;
   StopAllCoroutines();
@@ -570,9 +650,10 @@ void GameManager::OnUnitDispose(BattleUnit* unit) {
   ++registryVersion_;
 }
 
+// No floor at zero: the cast tested the energy before it was asked for.
 void GameManager::OnCastSkill(Monster* caster, float cost) {
   float& energy = caster->IsLocal() ? blueTeamEnergy_ : redTeamEnergy_;
-  energy = std::max(energy - cost, 0.0f);
+  energy -= cost;
 }
 
 }  // namespace game

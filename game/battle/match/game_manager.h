@@ -87,6 +87,11 @@ class GameManager : public GameController<GameManager> {
   using GameResultDelegate = std::function<void(GameManager* sender, const EndGameInfo& info)>;
   static constexpr int MATCH_VIEW_ID = 1;
   static constexpr double SPAWN_DELAY = 0.3;
+  // The backend's answer while the other device's result is not in yet, and how often and how
+  // far apart the rewards are asked for then (real seconds).
+  static constexpr const char* REWARDS_PENDING = "ResultPending";
+  static constexpr int REWARDS_ROUNDS = 8;
+  static constexpr float REWARDS_ROUND_DELAY = 1.0f;
 
   GameManager();
   ~GameManager() override;
@@ -170,6 +175,10 @@ class GameManager : public GameController<GameManager> {
   void StartGame();
   void EndPlay(bool opponentDisconnected);
   void SelectWinner(bool opponentDisconnected);
+  int PointsAgainst(Team titanTeam) const;
+  void AskRewards(int round);
+  engine::Routine AskRewardsLater(int round);
+  void RewardsAnswered(const CalculateRewardResult& answer);
   void FailLoad(const std::string& error);
   engine::Routine BarrierA(LoadStage* stage);
   engine::Routine BarrierB(LoadStage* stage);
@@ -231,6 +240,11 @@ class GameManager : public GameController<GameManager> {
   int readiesSent_ = 0;
   bool opponentGone_ = false;
   EndGameInfo result_;
+  // The opponent's backend id, taken when the match loads (an opponent who leaves is no longer
+  // in the room when the result is sent); empty against the computer.
+  std::string opponentId_;
+  // Advances at every load and unload: answers of an earlier match are dropped.
+  int matchSerial_ = 0;
   engine::EventToken createdToken_ = 0;
   engine::EventToken disconnectToken_ = 0;
   engine::EventToken buffToken_ = 0;

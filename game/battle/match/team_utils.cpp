@@ -17,4 +17,16 @@ Team TeamUtils::Opposite(Team team) {
   }
 }
 
+const char* TeamUtils::Name(Team team) {
+  switch (team) {
+    case Team::Blue:
+      return "Blue";
+    case Team::Red:
+      return "Red";
+    case Team::Neutral:
+      return "Neutral";
+  }
+  return "";
+}
+
 }  // namespace game

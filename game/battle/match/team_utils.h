@@ -13,6 +13,8 @@ struct TeamUtils {
   static Team Enemies(Team team);
   // Blue and Red swapped; any other value is complemented as by Enemies.
   static Team Opposite(Team team);
+  // "Blue", "Red" or "Neutral"; "" for a mask of several teams.
+  static const char* Name(Team team);
 };
 
 }  // namespace game

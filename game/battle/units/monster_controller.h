@@ -21,6 +21,7 @@
 namespace game {
 
 class Monster;
+class MonsterModel;
 class SpawnLocator;
 class BattleUnit;
 
@@ -30,6 +31,7 @@ struct MonsterControllerData {
   engine::Ref<engine::GameObject> model;  // the model template a spawn clones
   const MonsterData* data = nullptr;      // the player's record of the monster
   int level = 1;                          // the monster's level for this match
+  MonsterModel* content = nullptr;        // the model content of the match, when there is one
 };
 
 class MonsterController {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -369,11 +370,11 @@ TEST_P(CloudFunctionTest, TwoPlayersSeeOneArenaAndEachOthersDiscards) {
   EXPECT_EQ(a.result["arena"], b.result["arena"]);
   EXPECT_EQ(a.result["assets"][1]["playerId"], other.playerId);
   Cloud(s_, "SetFinalOpponentMonsters", {{"monsters", {"01-000", "01-001", "02-000"}}});
-  Cloud(other, "SetFinalOpponentMonsters", {{"monsters", {"04-000", "03-000", "02-000"}}});
+  Cloud(other, "SetFinalOpponentMonsters", {{"monsters", {"04-000", "01-000", "02-000"}}});
   auto final = Cloud(s_, "GetFinalGameAssets", {{"players", {s_.playerId, other.playerId}}})
                    .result["players"];
   EXPECT_EQ(final[0]["monsters"], (Json{"01-000", "01-001", "02-000"}));  // my choice of theirs
-  EXPECT_EQ(final[1]["monsters"], (Json{"04-000", "03-000", "02-000"}));  // their choice of mine
+  EXPECT_EQ(final[1]["monsters"], (Json{"04-000", "01-000", "02-000"}));  // their choice of mine
   EXPECT_EQ(Cloud(s_, "GetOpponentData", {{"opponentID", other.playerId}}).result,
             (Json{{"opponentPoints", 77}, {"opponentName", "Second"}}));
   EXPECT_EQ(Cloud(s_, "GetOpponentData", {{"opponentID", "ghost"}}).error, "UnknownPlayer");
@@ -381,6 +382,82 @@ TEST_P(CloudFunctionTest, TwoPlayersSeeOneArenaAndEachOthersDiscards) {
                   {{"opponentID", nullptr}, {"result", "Neutral"}, {"scoreDifference", 0}})
                 .error,
             "MatchMismatch");
+}
+
+// Two players' results are paid only when the two reports agree, or from one report once the
+// other has not come for the pairing time (the opponent left).
+TEST_P(CloudFunctionTest, ResultsBetweenTwoPlayersArePaidOnlyWhenBothReportsAgree) {
+  struct Report {
+    const char* result;
+    int difference;
+  };
+  struct Case {
+    const char* name;
+    Report mine;
+    std::optional<Report> theirs;  // none: the opponent never reports
+    bool paid;                     // both (or, without their report, I) rewarded
+  };
+  const Case cases[] = {
+      {"a win and the matching loss", {"Blue", 2}, Report{"Red", -2}, true},
+      {"a tie on both", {"Neutral", 0}, Report{"Neutral", 0}, true},
+      {"two wins", {"Blue", 1}, Report{"Blue", 1}, false},
+      {"differences that do not cancel", {"Blue", 3}, Report{"Red", -1}, false},
+      {"the opponent left", {"Blue", 1}, std::nullopt, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string n = std::to_string(&test - cases);
+    auto me = Login("pair-a-" + n);
+    auto other = Login("pair-b-" + n);
+    ASSERT_TRUE(
+        Cloud(me, "GetGameAssets", {{"players", {me.playerId, other.playerId}}}).error.empty());
+    ASSERT_TRUE(
+        Cloud(other, "GetGameAssets", {{"players", {other.playerId, me.playerId}}}).error.empty());
+    auto report = [&](const Session& who, const std::string& opponent, const Report& r) {
+      return Cloud(
+          who, "SetGameResult",
+          {{"opponentID", opponent}, {"result", r.result}, {"scoreDifference", r.difference}});
+    };
+    ASSERT_TRUE(report(me, other.playerId, test.mine).error.empty());
+    const int goldBefore = Balances(me)["MR"];
+    // Before the other report is in, the rewards wait for it.
+    EXPECT_EQ(Cloud(me, "CalculateRewards", Json::object()).error, "ResultPending");
+    if (test.theirs) {
+      ASSERT_TRUE(report(other, me.playerId, *test.theirs).error.empty());
+    } else {
+      now_ = now_.load() + GameSeed()->tuning().resultPairingSeconds;
+    }
+    auto mine = Cloud(me, "CalculateRewards", Json::object());
+    ASSERT_TRUE(mine.error.empty()) << mine.raw.dump();
+    EXPECT_EQ(mine.result["gold"].get<int>() > 0, test.paid);
+    EXPECT_EQ(Balances(me)["MR"] - goldBefore, mine.result["gold"].get<int>());
+    if (test.theirs) {
+      auto theirs = Cloud(other, "CalculateRewards", Json::object());
+      EXPECT_EQ(theirs.result["gold"].get<int>() > 0, test.paid);
+    }
+    // Once per match: asking again pays nothing more.
+    EXPECT_EQ(Cloud(me, "CalculateRewards", Json::object()).result["gold"], 0);
+  }
+  ExpectLedgerSound();
+}
+
+TEST_P(CloudFunctionTest, TheKeptMonstersAreTheOpponentsArmyLessTwoDiscardsButNeverTheLeader) {
+  auto assets = Cloud(s_, "GetGameAssets", {{"players", {s_.playerId}}}).result["assets"][1];
+  std::vector<std::string> army;
+  for (const auto& m : assets["monsters"]) army.push_back(m["code"]);
+  ASSERT_EQ(army.size(), 5u);
+  const std::vector<std::vector<std::string>> refused = {
+      {army[0], army[1]},                    // too few kept
+      {army[0], army[1], army[2], army[3]},  // too many kept
+      {army[0], army[1], army[1]},           // one twice
+      {army[0], army[1], "99-999"},          // not in the army
+      {army[1], army[2], army[3]},           // the leader discarded
+  };
+  for (const auto& kept : refused)
+    EXPECT_EQ(Cloud(s_, "SetFinalOpponentMonsters", {{"monsters", kept}}).error,
+              "InvalidArguments");
+  EXPECT_TRUE(Cloud(s_, "SetFinalOpponentMonsters", {{"monsters", {army[4], army[0], army[2]}}})
+                  .error.empty());
 }
 
 // Many requests spending the same crystals at once: exactly as many succeed as the balance

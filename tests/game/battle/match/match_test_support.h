@@ -17,6 +17,7 @@
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
 #include "platform/relay/lossy_transport.h"
+#include "tests/common/loopback_frames.h"
 #include "tests/platform/relay/relay_test_support.h"
 
 namespace match_testing {
@@ -173,9 +174,9 @@ class Device {
 };
 
 // The relay and the devices, stepped together frame by frame.
-class MatchWorld {
+class MatchWorld : public test_common::LoopbackFrames {
  public:
-  static constexpr float kFrame = 1.0f / 60.0f;
+  MatchWorld() : LoopbackFrames(5.0) {}
 
   Device& Add(const std::string& user, DeviceOptions options = {}) {
     devices_.push_back(Device::Make(relay, user, options));
@@ -187,47 +188,15 @@ class MatchWorld {
     return *devices_.back();
   }
 
-  // Advances the clock and every device by `seconds` in frames.
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kFrame + 0.5);
-    for (int i = 0; i < frames; ++i) Frame();
+ protected:
+  void StepDevices(float dt) override {
+    for (auto& d : devices_) d->Step(dt);
   }
-  void Frame() {
-    relay.clock.seconds += kFrame;
-    for (auto& d : devices_) d->Step(kFrame);
-    relay.network().Pump();
-  }
-  // Frames until `done` holds (bounded); true when it did.
-  template <class Pred>
-  bool RunUntil(Pred done, double maxSeconds = 5.0) {
-    for (int i = 0; i < static_cast<int>(maxSeconds / kFrame) && !done(); ++i) Frame();
-    return done();
-  }
-
-  relay::testing::LoopbackRelay relay;
 
  private:
   std::vector<std::unique_ptr<Device>> devices_;
 };
 
-// Collects every log line written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    token_ =
-        engine::Debug::OnMessage().Add([this](const std::string& line, engine::LogType,
-                                              const engine::Object*) { lines.push_back(line); });
-  }
-  ~LogCapture() { engine::Debug::OnMessage().Remove(token_); }
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const auto& l : lines) n += l.find(text) != std::string::npos;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  engine::EventToken token_ = 0;
-};
+using test_common::LogCapture;
 
 }  // namespace match_testing
