@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "game/battle/arena/arena_locator.h"
+#include "game/battle/units/minion.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/services/monster_manager.h"
@@ -72,11 +73,23 @@ Titan* TitanModel::Instantiate(ArenaLocator* locator, int syncId) {
   const TitanData* data =
       locator ? TitanManager::GetInstance().GetTitan(locator->Team(), Name()) : nullptr;
   if (locator && !data) return nullptr;  // logged by the lookup
-  Titan* titan = InstantiateUnit(
-      locator, [](engine::GameObject* clone) { return clone->AddComponent<Titan>(); });
-  if (!titan) return nullptr;
-  titan->Init(locator->Team(), data->Profile, locator, syncId);
-  return titan;
+  auto* point = dynamic_cast<TitanLocator*>(locator);
+  if (!point) {
+    engine::Debug::LogError("Content " + AssetKey() + ": a titan stands only on a titan point");
+    return nullptr;
+  }
+  return Titan::Spawn(ModelSource(), point, syncId, data->Profile);
+}
+
+Minion* MinionModel::Instantiate(ArenaLocator* locator, int syncId) {
+  const TitanData* data = TitanManager::GetInstance().GetTitan(Name());
+  if (!data) return nullptr;  // logged by the lookup
+  auto* point = dynamic_cast<SpawnLocator*>(locator);
+  if (!point) {
+    engine::Debug::LogError("Content " + AssetKey() + ": a minion starts only at a spawn point");
+    return nullptr;
+  }
+  return Minion::Spawn(ModelSource(), point, syncId, data->Profile.Minion);
 }
 
 }  // namespace game

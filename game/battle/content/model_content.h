@@ -11,6 +11,7 @@
 namespace game {
 
 class ArenaLocator;
+class Minion;
 class Monster;
 class Titan;
 
@@ -72,10 +73,14 @@ class MonsterModel : public TypedModelContent<Monster> {
   Monster* Instantiate(ArenaLocator* locator, int syncId) override;
 };
 
-// A titan's minion model, named by the titan's kind.
-class MinionModel : public ModelContent {
+// A titan's minion model, named by the titan's kind: its minions take the minion profile of
+// the local player's titan of that kind (minion profiles stay at level 1 in both tables), and
+// start at a spawn point.
+class MinionModel : public TypedModelContent<Minion> {
  public:
   const char* ContentDataGroup() const override { return "minions"; }
+  using ModelContent::Instantiate;
+  Minion* Instantiate(ArenaLocator* locator, int syncId) override;
 };
 
 // A titan model, named by the titan's kind: its titan takes the side's own titan record.

@@ -253,9 +253,11 @@ void GameManager::StartMinionWaves() {
   StartCoroutine(MinionWaves());
 }
 
+// The first wave leaves at the start of play, then one every MinionWave seconds of game time;
+// the count of the local player's minion spawn points is taken once.
 engine::Routine GameManager::MinionWaves() {
+  const std::size_t count = MinionSpawnCount(Team::Blue);
   while (playing_) {
-    const std::size_t count = MinionSpawnCount(Team::Blue);
     if (count > 0)
       if (relay::RelayView* view = View())
         MatchCalls::Send(*view, "SpawnMinionWave", {LocalActor(), AllocateIds(count)});

@@ -119,8 +119,8 @@ class GameMatchServices final : public MatchServices {
       error = "The match's arena is not loaded";
       return nullptr;
     }
-    ArenaLogic* logic = ArenaLogic::Create(*arena, manager.gameObject());
-    if (!logic) error = "No arena rules serve the arena " + arena->Name();
+    ArenaLogic* logic = ArenaLogic::Create(*arena, manager.gameObject(), &error);
+    if (!logic && error.empty()) error = "No arena rules serve the arena " + arena->Name();
     return logic;
   }
 
@@ -149,7 +149,21 @@ class GameMatchServices final : public MatchServices {
     titan.Model->Instantiate(manager->Arena()->GetLocator<TitanLocator>(team), syncId);
   }
 
-  void SpawnMinionWave(Team, const std::vector<int>&) override {}
+  // One minion at each of the team's spawn points that spawn minions, Left, Center, Right, with
+  // the ids in that order.
+  void SpawnMinionWave(Team team, const std::vector<int>& syncIds) override {
+    GameContents* contents = Contents();
+    PlayerGameContents* player = contents ? contents->GetPlayerContents(team) : nullptr;
+    GameManager* manager = GameManager::GetInstance();
+    if (!player || !player->Minion() || !manager || !manager->Arena()) return;
+    std::size_t next = 0;
+    for (auto side : {SpawnLocator::SpawnSide::Left, SpawnLocator::SpawnSide::Center,
+                      SpawnLocator::SpawnSide::Right}) {
+      SpawnLocator* point = manager->Arena()->GetSpawnLocator(side, team);
+      if (!point || !point->CanSpawnMinion() || next >= syncIds.size()) continue;
+      player->Minion()->Instantiate(point, syncIds[next++]);
+    }
+  }
 
   void UnloadContents() override {
     if (ContentManager* catalogue = ContentManager::GetInstance()) catalogue->UnloadContents();

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/tween/tween_manager.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
@@ -230,6 +231,40 @@ TEST(MatchResult, TwoDevicesReportMirroredResultsByDefeatByClockAndByDisconnect)
         break;
     }
   }
+}
+
+// A whole offline match on the forest arena: both sides launch monsters, the clock ends it, the
+// result is reported, and after Continue and the unload nothing of the match is left running.
+TEST(MatchResult, AForestMatchEndsByTheClockAndLeavesNothingBehindAfterContinue) {
+  MatchWorld world;
+  Device& d = world.AddOffline();
+  d.services->arena = "forest";
+  auto params = match_harness::TestBattleParams();
+  params.GameTime = 20;
+  params.MinionWave = 5.0f;
+  d.manager->SetBattleParams(params);
+  Results results(*d.manager);
+  ASSERT_TRUE(world.LoadAndPlay()) << d.services->arenaError;
+  using Side = game::SpawnLocator::SpawnSide;
+  for (Team team : {Team::Blue, Team::Red}) {
+    auto controllers = d.manager->MonsterControllers(team);
+    ASSERT_FALSE(controllers.empty());
+    auto* point = d.Arena()->GetSpawnLocator(Side::Center, team);
+    if (team == Team::Blue)
+      d.manager->SpawnMonster(controllers[0], point);
+    else
+      controllers[0]->Spawn(point, d.client->AllocateViewId(), 0.0f);
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return !results.infos.empty(); }, 25.0));
+  EXPECT_GE(d.services->waves.size(), 8u) << "a wave of each side every 5 s from the start";
+  EXPECT_EQ(d.services->resultQueries.size(), 1u);
+  d.manager->FinishGame();
+  world.Run(2.5);
+  EXPECT_FALSE(d.manager->IsLoaded());
+  world.Run(15.0);  // corpses that were sinking are gone too
+  EXPECT_EQ(game::BattleUnit::RegisteredCount(), 0u);
+  EXPECT_EQ(engine::TweenManager::Current()->ActiveCount(), 0);
+  EXPECT_EQ(d.engine.routines().runningCount(), 0u);
 }
 
 }  // namespace
