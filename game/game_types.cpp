@@ -15,6 +15,7 @@
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/foundation/resource_names.h"
+#include "game/screens/match/match_screen_types.h"
 #include "game/screens/menu/menu_types.h"
 #include "game/screens/overlays/overlay_types.h"
 #include "game/services/achievement_manager.h"
@@ -60,6 +61,7 @@ void RegisterAllTypes() {
   RegisterProjectileTypes();
   RegisterBattleViewTypes();
   RegisterMenuTypes();
+  RegisterMatchScreenTypes();
 }
 
 }  // namespace game

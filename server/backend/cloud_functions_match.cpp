@@ -366,18 +366,15 @@ json CalculateRewards(CloudContext& c, const json&) {
           {"playerpoints", newPoints}};
 }
 
-json DoubleGold(CloudContext& c, const json& args) {
-  const int gold = ArgInt(args, "gold");
+// Pays the gold of the player's last rewarded match once more, once; the amount the client
+// names is only what it showed and is not trusted.
+json DoubleGold(CloudContext& c, const json&) {
   auto& last = c.player.Internal()["lastReward"];
   if (!last.is_object()) throw ScriptFailure("NoMatch", "no rewarded match to double");
   if (last.value("doubled", false)) {
     throw ScriptFailure("AlreadyDoubled", "the gold of this match was doubled already");
   }
   const int won = last.value("gold", 0);
-  if (gold != won) {
-    throw ScriptFailure("PriceMismatch", "the match won " + std::to_string(won) + " gold, not " +
-                                             std::to_string(gold));
-  }
   c.player.Grant(kGold, won, "DoubleGold");
   last["doubled"] = true;
   return {{"gold", won}};

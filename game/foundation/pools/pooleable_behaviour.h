@@ -24,6 +24,10 @@ namespace game {
 
 class PooleableBaseBehaviour : public engine::MonoBehaviour {
  public:
+  PooleableBaseBehaviour() = default;
+  // A copy (Instantiate) takes the settings only; it makes its own pool when it wakes.
+  PooleableBaseBehaviour(const PooleableBaseBehaviour& other)
+      : MonoBehaviour(other), initialSize_(other.initialSize_), container_(other.container_) {}
   IPool<engine::GameObject>* Pool() const { return pool_.get(); }
   void SetPool(std::unique_ptr<IPool<engine::GameObject>> pool) { pool_ = std::move(pool); }
   int InitialSize() const { return initialSize_; }
@@ -90,6 +94,9 @@ class PooleableBaseBehaviour : public engine::MonoBehaviour {
 
 class PooleableBehaviour : public PooleableBaseBehaviour {
  public:
+  PooleableBehaviour() = default;
+  PooleableBehaviour(const PooleableBehaviour& other)
+      : PooleableBaseBehaviour(other), template_(other.template_) {}
   engine::GameObject* Template() const { return template_.Get(); }
   void SetTemplate(engine::GameObject* templateObject) { template_ = templateObject; }
 

@@ -149,6 +149,11 @@ void UIAnimatedWindow::Awake() {
 }
 
 void UIAnimatedWindow::Start() {
+  // A window shown or hidden before its first frame (a window inside another that was hidden
+  // at once, then opened) keeps what it was told.
+  window_started_ = true;
+  if (changed_before_start_) return;
+  window_starting_ = true;
   if (starts_visible_ && start_mode_ == StartType::Animated) {
     Hide(0, 0);
     Show();
@@ -157,6 +162,7 @@ void UIAnimatedWindow::Start() {
   } else {
     Hide(0, 0);
   }
+  window_starting_ = false;
 }
 
 std::vector<UIWindowEffect*> UIAnimatedWindow::EnabledEffects() const {
@@ -228,6 +234,7 @@ void UIAnimatedWindow::EffectDisabled(UIWindowEffect* effect) {
 }
 
 void UIAnimatedWindow::Show() {
+  if (!window_started_ && !window_starting_) changed_before_start_ = true;
   if (is_visible_ && !is_animating_ && default_state_initialized_) return;
   default_state_initialized_ = true;
   if (EnabledEffects().empty()) {
@@ -252,6 +259,7 @@ void UIAnimatedWindow::Show() {
 }
 
 void UIAnimatedWindow::Hide() {
+  if (!window_started_ && !window_starting_) changed_before_start_ = true;
   if (!is_visible_ && !is_animating_ && default_state_initialized_) return;
   default_state_initialized_ = true;
   SetInput(false);

@@ -14,6 +14,8 @@
 //                   once all are done: target off (disableOnHidden), OnHide, HideCompleted triggers
 //   without enabled effects the animated window runs the started and completed steps in the
 //   same call. A change interrupted by another never raises its completed event.
+//   At its first frame an animated window takes its start state (startsVisible), unless it was
+//   shown or hidden before then: a window opened inside another before it ever ran stays open.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -168,6 +170,9 @@ class UIAnimatedWindow : public UIWindow {
   std::uint64_t change_ = 0;  // counts changes, so a change started inside a callback wins
   bool is_animating_ = false;
   bool default_state_initialized_ = false;
+  bool window_started_ = false;        // Start has run
+  bool window_starting_ = false;       // inside Start
+  bool changed_before_start_ = false;  // shown or hidden before Start: Start leaves it so
   struct Subscription {
     engine::Ref<engine::Component> effect;
     engine::EventToken token;

@@ -343,8 +343,8 @@ TEST_P(CloudFunctionTest, MatchAgainstTheComputerPaysItsResultOnce) {
   EXPECT_EQ(Statistic(s_, "Wins"), 1);
   EXPECT_EQ(Cloud(s_, "CalculateRewards", Json::object()).result,
             (Json{{"reward", 0}, {"gold", 0}, {"crystals", 0}, {"playerpoints", 30}}));
-  EXPECT_EQ(Cloud(s_, "DoubleGold", {{"gold", 200}}).error, "PriceMismatch");
-  EXPECT_EQ(Cloud(s_, "DoubleGold", {{"gold", 100}}).result["gold"], 100);
+  // The stored reward is doubled, whatever gold the client names.
+  EXPECT_EQ(Cloud(s_, "DoubleGold", {{"gold", 5000}}).result["gold"], 100);
   EXPECT_EQ(Cloud(s_, "DoubleGold", {{"gold", 100}}).error, "AlreadyDoubled");
   EXPECT_EQ(Balances(s_), (std::map<std::string, int>{{"EC", 102}, {"MR", 1200}}));
   ExpectLedgerSound();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Makes the match screens' components known by their scene names.
+void RegisterMatchScreenTypes();
+
+}  // namespace game

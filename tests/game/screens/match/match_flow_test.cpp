@@ -1,0 +1,143 @@
+// A match played from the menu by touches alone, on the start-up scene over the embedded
+// backend: Play on the home page, the search that falls back to the computer opponent, the
+// banner, a monster dragged onto a lane, its skill cast from its button, the end panel, and
+// Continue back to the menu. The match itself runs on the harness's test arena and army.
+#include <gtest/gtest.h>
+
+#include "engine/render/camera.h"
+#include "engine/ui/text.h"
+#include "game/battle/match/game_manager.h"
+#include "game/battle/match/photon_manager.h"
+#include "game/battle/match/relay_engine_service.h"
+#include "game/screens/match/ui_end_game.h"
+#include "game/screens/match/ui_game.h"
+#include "game/screens/match/ui_game_overlay.h"
+#include "game/screens/match/ui_monster_button.h"
+#include "game/screens/match/ui_pre_game.h"
+#include "game/screens/match/ui_search_game.h"
+#include "game/screens/match/ui_skill_button.h"
+#include "game/screens/menu/ui_menu.h"
+#include "tests/common/match_harness.h"
+#include "tests/game/screens/menu/menu_fixture.h"
+
+namespace menu_test {
+namespace {
+
+using Status = game::MonsterController::Status;
+const std::string kGame = "UI/UI Canvas/Game/";
+
+// No relay at the other end: the first poll reports the connection lost.
+class NoRelay final : public relay::Transport {
+ public:
+  bool Connect() override { return true; }
+  void Send(std::vector<std::uint8_t>, bool) override {}
+  void Poll(std::vector<relay::TransportEvent>& events) override {
+    if (!reported_) events.push_back({relay::TransportEvent::Type::Disconnected, {}, true});
+    reported_ = true;
+  }
+  void Disconnect() override {}
+
+ private:
+  bool reported_ = false;
+};
+
+class MatchFromTheMenu : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    match_harness::RegisterHarnessTypes();
+  }
+  // The match of the harness behind the scene's match controller, and a camera over its arena.
+  void UseTestMatch() {
+    game::GameManager* manager = game::GameManager::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    manager->SetServices(
+        std::make_unique<match_harness::TestServices>(game::RelayEngineService::Client()));
+    auto params = match_harness::TestBattleParams();
+    params.GetReadyTime = 4.0f;
+    params.GameTime = 12;
+    manager->SetBattleParams(params);
+    engine::GameObject* cam = engine::GameObject::Create("Arena Camera");
+    cam->SetTag("MainCamera");
+    camera_ = cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0.0f, 40.0f, -10.0f});
+    cam->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+  }
+  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(camera_->WorldToScreenPoint(p)); }
+
+  engine::Camera* camera_ = nullptr;
+};
+
+TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
+  BootToMenu();
+  UseTestMatch();
+  game::PhotonManager::GetInstance()->SetTransportFactory(
+      [] { return std::make_unique<NoRelay>(); });
+  game::GameManager* manager = game::GameManager::GetInstance();
+  game::UISearchGame* search = game::UISearchGame::GetInstance();
+  game::UIGame* hud = game::UIGame::GetInstance();
+  ASSERT_NE(search, nullptr);
+  ASSERT_NE(hud, nullptr);
+  EXPECT_FALSE(search->window()->IsVisible());
+
+  // Play: the search window shows; no relay answers, so the computer opponent takes over.
+  Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
+  EXPECT_TRUE(search->window()->IsVisible());
+  game::UIPreGame* banner = hud->PreGame();
+  ASSERT_TRUE(Pump([&] { return banner->window()->IsVisible(); })) << Errors();
+  EXPECT_FALSE(search->window()->IsVisible());
+  EXPECT_EQ(banner->label->text(), "Ready ?");
+  Advance(3.2f);
+  EXPECT_EQ(banner->label->text(), "GO !");
+  ASSERT_TRUE(Pump([&] { return manager->Playing(); }));
+  Advance(1.0f);
+  EXPECT_FALSE(game::UIMenu::GetInstance()->window()->IsVisible());
+
+  // A drag from the first launch button onto the centre lane's spawn point.
+  game::MonsterController* controller = manager->LocalPlayerMonsterControllers().front();
+  game::SpawnLocator* centre =
+      manager->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Center, game::Team::Blue);
+  engine::GameObject* button = Object(kGame + "MonsterMenu/MonsterButton0");
+  ASSERT_NE(button, nullptr);
+  Drag(ScreenCentre(button), ScreenOf(centre->Position()), 8);
+  ASSERT_TRUE(Pump([&] { return controller->CurrentStatus() == Status::Alive; })) << Errors();
+  EXPECT_EQ(controller->GetMonster()->GetSpawnLocator(), centre);
+  EXPECT_NE(hud->Overlay()->BarOf(controller->GetMonster()), nullptr);
+
+  // Its skill, from the ring on its button once the energy covers the cost.
+  auto* monster = static_cast<match_harness::TestMonster*>(controller->GetMonster());
+  game::UISkillButton* skill = button->GetComponent<game::UIMonsterButton>()->SkillButton();
+  ASSERT_TRUE(Pump([&] { return skill->SkillReady(); }));
+  Tap(kGame + "MonsterMenu/MonsterButton0/SkillButton");
+  EXPECT_EQ(monster->casts, 1);
+
+  // The clock runs out: a tie on the end panel, Continue, and the menu again.
+  game::UIEndGame* end = hud->EndGameScreen();
+  ASSERT_TRUE(Pump([&] { return end->gameObject()->activeInHierarchy(); })) << Errors();
+  Advance(2.0f);
+  EXPECT_EQ(end->resultText->text(), "Tie");
+  EXPECT_EQ(end->p1NameText->text(), "Tester");
+  Tap(kGame + "EndGame/Panel/ContinueButton");
+  ASSERT_TRUE(Pump([&] { return game::UIMenu::GetInstance()->window()->IsVisible(); }));
+  Advance(1.0f);
+  EXPECT_FALSE(hud->window()->IsVisible());
+  EXPECT_EQ(hud->Overlay()->BarCount(), 0u);
+  ASSERT_TRUE(Pump([&] { return !manager->Arena(); })) << "the match unloads";
+}
+
+TEST_F(MatchFromTheMenu, CancelOnTheSearchWindowEndsTheSearch) {
+  BootToMenu();
+  UseTestMatch();
+  game::UISearchGame* search = game::UISearchGame::GetInstance();
+  Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
+  ASSERT_TRUE(search->window()->IsVisible());
+  Tap("UI/UI Canvas/SearchGame/Panel/CancelButton");
+  Advance(1.0f);
+  EXPECT_FALSE(search->window()->IsVisible());
+  EXPECT_FALSE(game::PhotonManager::GetInstance()->IsSearching());
+  Advance(12.0f);
+  EXPECT_FALSE(game::GameManager::GetInstance()->Playing()) << "a cancelled search plays nothing";
+}
+
+}  // namespace
+}  // namespace menu_test
