@@ -38,6 +38,9 @@ void DynamicUnitBase::InitLayers(game::Team team, ArenaLocator* locator, int syn
   if (spawn) SetSpawnLocator(spawn);
   AnimatedUnitBase::InitLayers(team, locator, syncId);
   if (engine::NavMeshAgent* agent = agent_.Get()) {
+    // A clone may have come to life (and placed its agent) before it was put at its spawn
+    // point: the agent starts where the unit stands.
+    if (agent->isActiveAndEnabled()) agent->Warp(Position());
     agent->SetStoppingDistance(CollisionRadius());
     agent->SetSpeed(CurrentMoveSpeed());
   }

@@ -73,16 +73,31 @@ TEST_F(MonsterTest, ReturnIsReadyAtOnceAndTheMatchLevelStaysInTheMatch) {
   EXPECT_EQ(controller_->CurrentStatus(), Status::Ready);
 }
 
-TEST_F(MonsterTest, ASpawnWithoutAProfileIsRefusedAndTheControllerIsReadyAgain) {
-  game::MonsterControllerData data;
-  data.team = Team::Blue;
-  data.code = "01-000";
-  data.model = d_->services->monsterTemplate;
-  MonsterController bare(data);
-  bare.Spawn(locator_, d_->client->AllocateViewId(), 0.0f);
-  world_.Frame();
-  EXPECT_EQ(bare.GetMonster(), nullptr);
-  EXPECT_EQ(bare.CurrentStatus(), Status::Ready);
+TEST_F(MonsterTest, ASpawnWithoutAProfileTemplateOrClassIsRefusedAndTheControllerIsReadyAgain) {
+  auto data = match_harness::TestMonsterData("01-000");
+  struct Case {
+    const char* name;
+    const char* code;
+    bool profile, model;
+  };
+  const Case cases[] = {{"no profile", "01-000", false, true},
+                        {"no model template", "01-000", true, false},
+                        {"no class for the code", "09-999", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::MonsterControllerData d;
+    d.team = Team::Blue;
+    d.code = c.code;
+    if (c.model) d.model = d_->services->monsterTemplate;
+    if (c.profile) d.data = data.get();
+    MonsterController bare(d);
+    const std::size_t units = game::BattleUnit::RegisteredCount();
+    bare.Spawn(locator_, d_->client->AllocateViewId(), 0.0f);
+    world_.Frame();
+    EXPECT_EQ(bare.GetMonster(), nullptr);
+    EXPECT_EQ(bare.CurrentStatus(), Status::Ready);
+    EXPECT_EQ(game::BattleUnit::RegisteredCount(), units);
+  }
 }
 
 TEST_F(MonsterTest, CastNeedsTheFullCostAndWaitsOutItsCooldown) {
