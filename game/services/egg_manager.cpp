@@ -25,6 +25,14 @@ void ShowCloudError(const std::optional<ErrorHandlerResult>& error) {
 }
 
 std::shared_ptr<EggData> EggManager::LoadEgg(const PlayerData::IncubatorStateData& incubatorData) {
+  // A reload of the player data brings back the egg registered already: that egg (and its one
+  // timer) stays, with the backend's hatch moment.
+  for (const auto& known : eggs_) {
+    if (known->Data.Incubator == incubatorData.ID && known->Data.Rank == incubatorData.Rank) {
+      known->Data.Hatching = static_cast<double>(incubatorData.Time);
+      return known;
+    }
+  }
   auto egg =
       EggData::Make(incubatorData.ID, incubatorData.Rank, static_cast<double>(incubatorData.Time));
   ProcessNewEgg(egg, false);
@@ -72,6 +80,17 @@ void EggManager::OnCreateEgg(const CreateEggResult& result) {
 }
 
 void EggManager::ProcessNewEgg(const std::shared_ptr<EggData>& egg, bool notify) {
+  // An incubator holds one egg: a different egg replaces the one registered before (its relay
+  // goes with it, so "ready" is raised once per egg).
+  for (std::size_t i = 0; i < eggs_.size();) {
+    if (eggs_[i]->Data.Incubator == egg->Data.Incubator) {
+      eggs_[i]->OnReadyToHatch.Remove(relays_[i]);
+      eggs_.erase(eggs_.begin() + static_cast<std::ptrdiff_t>(i));
+      relays_.erase(relays_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
   eggs_.push_back(egg);
   relays_.push_back(
       egg->OnReadyToHatch.Add([this](EggData* ready) { OnEggReadyToHatch.Raise(ready); }));
@@ -105,10 +124,14 @@ void EggManager::OnOpenEgg(const OpenEggResult& result, const std::shared_ptr<Eg
     analytics->Sink("OpenEgg", "EggsSection", result.Crystals, "EC");
     analytics->Event("OpenEgg:Monster:" + result.MonsterCode);
   }
+  // The egg opened, or the one registered since for its incubator.
   auto it = std::find(eggs_.begin(), eggs_.end(), egg);
+  if (it == eggs_.end())
+    it = std::find_if(eggs_.begin(), eggs_.end(),
+                      [&](const auto& e) { return e->Data.Incubator == egg->Data.Incubator; });
   if (it != eggs_.end()) {
     const auto index = static_cast<std::size_t>(it - eggs_.begin());
-    egg->OnReadyToHatch.Remove(relays_[index]);
+    (*it)->OnReadyToHatch.Remove(relays_[index]);
     relays_.erase(relays_.begin() + static_cast<std::ptrdiff_t>(index));
     eggs_.erase(it);
   }

@@ -23,6 +23,8 @@ class EggManager : public GameDataManager<EggManager> {
 
   const std::vector<std::shared_ptr<EggData>>& Eggs() const { return eggs_; }
 
+  // The egg of an incubator record: the egg registered already for that incubator when it is
+  // the same egg (same rank; it takes the record's hatch moment), else a new one replacing it.
   std::shared_ptr<EggData> LoadEgg(const PlayerData::IncubatorStateData& incubatorData);
   // `monsters`: the two parents, left then right.
   void CreateEgg(int incubatorID, const std::vector<MonsterData*>& monsters, int boost);

@@ -1,13 +1,18 @@
 #include "game/screens/menu/menu_types.h"
 
 #include "engine/core/component_registry.h"
+#include "game/screens/menu/ui_button_incubator.h"
 #include "game/screens/menu/ui_buy_gold_with_gems.h"
 #include "game/screens/menu/ui_currencies.h"
+#include "game/screens/menu/ui_egg_creation.h"
 #include "game/screens/menu/ui_eggs.h"
 #include "game/screens/menu/ui_home.h"
+#include "game/screens/menu/ui_incubator_view.h"
 #include "game/screens/menu/ui_level_up_screen.h"
 #include "game/screens/menu/ui_menu.h"
 #include "game/screens/menu/ui_menu_button.h"
+#include "game/screens/menu/ui_monster_info_popup.h"
+#include "game/screens/menu/ui_monster_menus.h"
 #include "game/screens/menu/ui_monster_reveal_screen.h"
 #include "game/screens/menu/ui_player_name_selector.h"
 #include "game/screens/menu/ui_ranking.h"
@@ -37,6 +42,12 @@ void RegisterMenuTypes() {
   r.Register<UIPlayerNameSelector>("UIPlayerNameSelector");
   r.Register<UILevelUpScreen>("UILevelUpScreen");
   r.Register<UIEggs>("UIEggs");
+  r.Register<UIButtonIncubator>("UIButtonIncubator");
+  r.Register<UIButtonIncubatorView>("UIButtonIncubatorView");
+  r.Register<UIIncubatorView>("UIIncubatorView");
+  r.Register<UIEggCreation>("UIEggCreation");
+  r.Register<UIMonsterSelectionMenu>("UIMonsterSelectionMenu");
+  r.Register<UIMonsterInfoPopUp>("UIMonsterInfoPopUp");
   r.Register<UIRanking>("UIRanking");
   r.Register<UIRankingItem>("UIRankingItem");
   r.Register<UIShop>("UIShop");

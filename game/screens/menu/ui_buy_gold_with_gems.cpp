@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/assets/resources.h"
 #include "engine/core/debug.h"
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/selectable.h"
@@ -21,6 +23,19 @@ namespace game {
 int UIBuyGoldWithGems::CrystalsFor(int gold, float rate) {
   const float product = static_cast<float>(gold) * rate;
   return static_cast<int>(std::nearbyint(product));
+}
+
+UIBuyGoldWithGems* UIBuyGoldWithGems::Open(int gold, std::function<void()> callBack) {
+  engine::GameObject* canvas = engine::GameObject::Find("UI/UI Canvas");
+  engine::GameObject* screen = engine::Resources::Load(TemplateName);
+  if (!canvas || !screen) {
+    engine::Debug::LogError(std::string("[UIBuyGoldWithGems] Cannot open ") + TemplateName);
+    return nullptr;
+  }
+  engine::GameObject* copy = engine::Instantiate(screen, canvas->transform());
+  auto* popup = copy->GetComponent<UIBuyGoldWithGems>();
+  if (popup) popup->SetPrice(gold, std::move(callBack));
+  return popup;
 }
 
 void UIBuyGoldWithGems::Fields(engine::FieldVisitor& v) {

@@ -25,6 +25,9 @@ class UIBuyGoldWithGems : public engine::MonoBehaviour {
   engine::Ref<engine::Text> priceText;
 
   void SetPrice(int gold, std::function<void()> callBack);
+  // Makes the popup from its template under "UI/UI Canvas" and sets its price; null (logged)
+  // when the template or the canvas is missing.
+  static UIBuyGoldWithGems* Open(int gold, std::function<void()> callBack);
   int Gold() const { return gold_; }
   // Crystals for gold at the rate, single precision, nearest integer with halves to even.
   static int CrystalsFor(int gold, float rate);

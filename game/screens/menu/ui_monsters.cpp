@@ -1,9 +1,11 @@
 #include "game/screens/menu/ui_monsters.h"
 
 #include "engine/core/world.h"
-#include "game/foundation/runtime_helpers.h"
+#include "engine/tween/shortcuts.h"
 #include "game/screens/previews/ui_3d_view_manager.h"
+#include "game/services/monster_data.h"
 #include "game/services/monster_manager.h"
+#include "game/ui/widgets/scroll_rect_helpers.h"
 
 namespace game {
 
@@ -12,8 +14,10 @@ void UIMonsters::Fields(engine::FieldVisitor& v) {
   v.Field("battleArmyContainer", battleArmyContainer);
   v.Field("collectionContainer", collectionContainer);
   v.Field("monsterOptionsMenu", monsterOptionsMenu);
+  v.Field("monsterSelectionMenu", monsterSelectionMenu);
   v.Field("monsterItemPrefab", monsterItemPrefab);
   v.Field("frameLoader", frameLoader);
+  v.Field("scEnsureVisible", scEnsureVisible);
 }
 
 void UIMonsters::Show(bool instant) {
@@ -23,29 +27,67 @@ void UIMonsters::Show(bool instant) {
 }
 
 void UIMonsters::Hide(bool instant) {
-  if (monsterOptionsMenu) monsterOptionsMenu->shown = false;
+  if (UIMonsterOptionsMenu* menu = monsterOptionsMenu.Get()) {
+    // A monster half-way into the army is put back: leaving the page ends selection mode.
+    menu->EndSelection();
+    menu->Deactivate();
+  }
   MonsterManager::GetInstance().SelectedMonster = nullptr;
   UIMenuSection::Hide(instant);
 }
 
-void UIMonsters::UseMonster(UIMonsterItem* /*target*/, std::function<void()> callback) {
-  if (monsterOptionsMenu) monsterOptionsMenu->shown = false;
-  BehaviourExtensions::Invoke(
-      this,
-      [callback = std::move(callback)] {
-        if (callback) callback();
-      },
-      MoveTime);
+UIMonsterItem* UIMonsters::ArmyCard(int slot) const {
+  engine::Transform* army = battleArmyContainer.Get();
+  if (!army || slot < 0 || slot >= army->childCount()) return nullptr;
+  return army->GetChild(slot)->gameObject()->GetComponent<UIMonsterItem>();
 }
 
-void UIMonsters::MakeLeader(MonsterData* /*inLead*/, MonsterData* /*inArmy*/,
+void UIMonsters::UseMonster(UIMonsterItem* target, std::function<void()> callback) {
+  if (UIMonsterOptionsMenu* menu = monsterOptionsMenu.Get()) menu->Deactivate();
+  UIMonsterSelectionMenu* selection = monsterSelectionMenu.Get();
+  UIMonsterItem* floating = selection ? selection->monsterItem.Get() : nullptr;
+  move_.Kill();
+  move_ = engine::Tweens::CreateSequence();
+  move_.SetUnscaledTime(true).SetTarget(this);
+  if (floating && target)
+    move_.Append(engine::DOMove(floating->transform(), target->transform()->position(), MoveTime));
+  else
+    move_.AppendInterval(MoveTime);
+  engine::Ref<UIMonsterSelectionMenu> selectionRef(selection);
+  move_.AppendCallback([this, selectionRef, callback = std::move(callback)] {
+    if (UIMonsterSelectionMenu* menu = selectionRef.Get()) menu->Hide();
+    if (engine::Transform* collection = collectionContainer.Get())
+      collection->gameObject()->SetActive(true);
+    if (callback) callback();
+  });
+}
+
+void UIMonsters::MakeLeader(MonsterData* inLead, MonsterData* inArmy,
                             std::function<void()> callback) {
-  BehaviourExtensions::Invoke(
-      this,
-      [callback = std::move(callback)] {
-        if (callback) callback();
-      },
-      MoveTime);
+  // The slots were swapped already: the old leader's card is slot 0, the new leader's card
+  // the slot the old leader went to.
+  UIMonsterItem* leaderCard = ArmyCard(0);
+  UIMonsterItem* otherCard = ArmyCard(inLead ? inLead->SlotID : -1);
+  (void)inArmy;
+  move_.Kill();
+  move_ = engine::Tweens::CreateSequence();
+  move_.SetUnscaledTime(true).SetTarget(this);
+  if (leaderCard && otherCard && leaderCard != otherCard) {
+    const glm::vec3 p0 = leaderCard->transform()->position();
+    const glm::vec3 p1 = otherCard->transform()->position();
+    move_.Append(engine::DOMove(leaderCard->transform(), p1, MoveTime));
+    move_.Join(engine::DOMove(otherCard->transform(), p0, MoveTime));
+    engine::Ref<UIMonsterItem> a(leaderCard), b(otherCard);
+    move_.AppendCallback([a, b, p0, p1] {
+      if (a) a->transform()->SetPosition(p0);
+      if (b) b->transform()->SetPosition(p1);
+    });
+  } else {
+    move_.AppendInterval(MoveTime);
+  }
+  move_.AppendCallback([callback = std::move(callback)] {
+    if (callback) callback();
+  });
 }
 
 void UIMonsters::RemoveMonster() {
@@ -57,11 +99,26 @@ void UIMonsters::RemoveMonster() {
 }
 
 void UIMonsters::ActivateMonsterOptionsMenu(MonsterData* monster) {
-  if (!monsterOptionsMenu) return;
+  UIMonsterOptionsMenu* menu = monsterOptionsMenu.Get();
+  if (!menu) return;
+  const auto& binding = MonsterManager::GetInstance().monstersUIBinding;
+  auto it = binding.find(monster);
+  UIMonsterItem* card = it != binding.end() ? it->second : nullptr;
+  if (card) {
+    // Army cards sit outside the scrolling collection: only collection cards are scrolled to.
+    ScrollRectEnsureVisible* ensure = scEnsureVisible.Get();
+    if (ensure && card->transform()->parent() == collectionContainer.Get())
+      ensure->Snap(engine::AsRectTransform(card->transform()));
+    menu->anchorTarget = engine::Ref<engine::Transform>(card->AnchorPosition());
+    menu->FollowAnchor();
+  }
   const bool second = MonsterManager::GetInstance().SelectedMonster == monster;
-  monsterOptionsMenu->shown = !second;
-  monsterOptionsMenu->boundMonster = monster;
-  OnOptionsMenu.Raise(monster);
+  if (second)
+    menu->Deactivate();
+  else
+    menu->Activate();
+  menu->SetSelectedMonster(monster);
+  OnOptionsMenuActive.Raise();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/data/i18n_components.h"
 #include "game/screens/overlays/global_settings.h"
 #include "game/screens/overlays/ui_exit_game_screen.h"
+#include "game/screens/overlays/ui_feedback.h"
 #include "game/screens/overlays/ui_update_game_screen.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterOverlayTypes() {
   r.Register<UIUpdateGameScreen>("UIUpdateGameScreen");
   r.Register<UIExitGameScreen>("UIExitGameScreen");
   r.Register<GlobalSettings>("GlobalSettings");
+  r.Register<UIFeedback>("UIFeedback");
   // The screens' labels are localised (known already once the data types are registered).
   r.Ensure<I18nUILocaleText>();
 }

@@ -3,6 +3,7 @@
 // taps, drags and typing go through the engine's input onto named objects of the canvas.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,12 +17,18 @@
 #include "engine/core/game_object.h"
 #include "engine/render/ui_bridge.h"
 #include "engine/runtime/engine.h"
+#include "engine/runtime/time.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
 #include "game/foundation/loader_manager.h"
 #include "game/game_types.h"
 #include "game/screens/menu/ui_player_name_selector.h"
+#include "game/services/backend_session.h"
+#include "game/services/playfab_manager.h"
 #include "game/services/service_hooks.h"
+#include "platform/backend/embedded_backend.h"
+#include "server/backend/backend_service.h"
+#include "server/backend/player_state.h"
 #include "server/backend/sqlite_storage.h"
 #include "tests/common/test_dir.h"
 
@@ -31,7 +38,8 @@ class MenuTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  void SetUp() override {
+  void SetUp() override { StartEngine(); }
+  void StartEngine() {
     engine::EngineDef def;
     def.persistentDataPath = testing_support::TestDir().string();
     engine_ = std::make_unique<engine::Engine>(def);
@@ -47,6 +55,65 @@ class MenuTest : public ::testing::Test {
     engine::Debug::OnMessage().Remove(token_);
     engine::Debug::SetEcho(true);
     engine_.reset();
+    embedded_.reset();
+  }
+
+  // Runs the embedded backend on a clock the test controls: the server's "now" is the test's
+  // start plus the engine time stepped so far, so a long engine step moves the server's and
+  // the game's clocks together (a device that slept). Call before Boot.
+  void UseSettableServerClock() {
+    const double base =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto session = game::DefaultBackendSessionDef();
+    backend::EmbeddedBackendDef def;
+    def.dataDir = session.dataDir;
+    def.contentDir = session.contentDir;
+    def.clock = [this, base] { return base + clock_before_ + elapsed_.load(); };
+    embedded_ = std::make_unique<backend::EmbeddedBackend>(def);
+    game::BackendSession::Current().StartWith(embedded_->transport(),
+                                              embedded_->baseUrl() + "/health");
+  }
+
+  // The game starts again on the same device (same persistent data, same account), with the
+  // backend on the settable clock, and runs to its menu.
+  void Reboot() {
+    clock_before_ += elapsed_.load();
+    elapsed_ = 0.0;
+    TearDown();
+    StartEngine();
+    UseSettableServerClock();
+    Boot();
+    Advance(1.5f);
+  }
+
+  // The embedded backend's database, opened beside it (tests seed and read it).
+  std::unique_ptr<backend::server::SqliteStorage> ServerStorage() const {
+    backend::server::SqliteStorageDef def = backend::server::DefaultSqliteStorageDef();
+    def.path =
+        (std::filesystem::path(engine_->def().persistentDataPath) / "backend" / "backend.sqlite")
+            .string();
+    return std::make_unique<backend::server::SqliteStorage>(def);
+  }
+  // Changes the player's records on the server in one transaction, as a cloud function would.
+  void EditPlayerOnServer(const std::function<void(backend::server::PlayerState&)>& edit) {
+    auto storage = ServerStorage();
+    auto tx = storage->Begin(true);
+    backend::server::PlayerState player(*tx, embedded_->service().seed(), PlayerId(), "", 0);
+    edit(player);
+    player.Save();
+    tx->Commit();
+  }
+  static std::string PlayerId() { return game::PlayFabManager::GetInstance()->PlayerID(); }
+
+  // One engine frame; the server clock follows the engine's real time.
+  void Step(float dt) {
+    engine_->Step(dt);
+    elapsed_ = engine::Time::realtimeSinceStartup();
+  }
+  // Long waits in the engine's largest frames (scaled time never runs ahead of real time).
+  void FastForward(double seconds) {
+    const float dt = 1.0f / 3.0f;
+    for (double t = 0; t < seconds; t += dt) Step(dt);
   }
 
   // Loads the start-up scene and runs it until every loader is loaded.
@@ -76,7 +143,7 @@ class MenuTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 0; i < maxFrames; ++i) {
       if (done()) return true;
-      engine_->Step(kFrame);
+      Step(kFrame);
       if (std::chrono::steady_clock::now() > deadline) break;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -84,7 +151,7 @@ class MenuTest : public ::testing::Test {
   }
   void Advance(float seconds) {
     const int frames = static_cast<int>(seconds / kFrame + 0.999f);
-    for (int i = 0; i < frames; ++i) engine_->Step(kFrame);
+    for (int i = 0; i < frames; ++i) Step(kFrame);
   }
 
   // The object at a path ("UI/UI Canvas/Menu/Bar/Home Button") or by name anywhere.
@@ -101,9 +168,9 @@ class MenuTest : public ::testing::Test {
   void Touch(glm::vec2 p, engine::TouchPhase phase) { engine_->input().InjectTouch(0, p, phase); }
   void TapAt(glm::vec2 p) {
     Touch(p, engine::TouchPhase::Began);
-    engine_->Step(kFrame);
+    Step(kFrame);
     Touch(p, engine::TouchPhase::Ended);
-    engine_->Step(kFrame);
+    Step(kFrame);
   }
   void Tap(const std::string& path) {
     engine::GameObject* go = Object(path);
@@ -117,27 +184,27 @@ class MenuTest : public ::testing::Test {
   // Press at `from`, move in `steps` frames to `to`, release there.
   void Drag(glm::vec2 from, glm::vec2 to, int steps = 6) {
     Touch(from, engine::TouchPhase::Began);
-    engine_->Step(kFrame);
+    Step(kFrame);
     for (int i = 1; i <= steps; ++i) {
       Touch(from + (to - from) * (static_cast<float>(i) / steps), engine::TouchPhase::Moved);
-      engine_->Step(kFrame);
+      Step(kFrame);
     }
     Touch(to, engine::TouchPhase::Ended);
-    engine_->Step(kFrame);
+    Step(kFrame);
   }
   // Taps the field, then types: the platform's text input hands the frame's typed text to the
   // field being edited; Backspace comes from the keyboard.
   void Type(engine::InputField* field, const std::string& text) {
     TapAt(ScreenCentre(field->gameObject()));
     engine_->input().InjectText(text);
-    engine_->Step(kFrame);
+    Step(kFrame);
   }
   void Erase(int count) {
     for (int i = 0; i < count; ++i) {
       engine_->input().InjectKey(engine::KeyCode::Backspace, true);
-      engine_->Step(kFrame);
+      Step(kFrame);
       engine_->input().InjectKey(engine::KeyCode::Backspace, false);
-      engine_->Step(kFrame);
+      Step(kFrame);
     }
   }
 
@@ -157,7 +224,10 @@ class MenuTest : public ::testing::Test {
     return all;
   }
 
+  std::unique_ptr<backend::EmbeddedBackend> embedded_;
   std::unique_ptr<engine::Engine> engine_;
+  std::atomic<double> elapsed_{0.0};
+  double clock_before_ = 0.0;
   std::vector<std::string> errors_;
   engine::EventToken token_ = 0;
 };
