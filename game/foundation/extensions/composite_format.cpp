@@ -54,9 +54,9 @@ std::optional<std::string> Pattern(std::string_view layout, const Numeric& n,
                                    const CultureInfo& culture) {
   UErrorCode status = U_ZERO_ERROR;
   auto symbols = std::make_unique<icu::DecimalFormatSymbols>(culture.Locale(), status);
-  icu::DecimalFormat format(
-      icu::UnicodeString::fromUTF8(icu::StringPiece(layout.data(), static_cast<int>(layout.size()))),
-      symbols.release(), status);
+  icu::DecimalFormat format(icu::UnicodeString::fromUTF8(
+                                icu::StringPiece(layout.data(), static_cast<int>(layout.size()))),
+                            symbols.release(), status);
   if (U_FAILURE(status)) return std::nullopt;
   format.setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
   icu::UnicodeString out;
@@ -203,7 +203,8 @@ bool ReadItem(std::string_view format, std::size_t& at, std::span<const FormatAr
   if (index >= static_cast<long long>(args.size()))
     return Fail(error, "item {" + std::to_string(index) + "} has no argument");
   auto text = FormatItem(args[static_cast<std::size_t>(index)], layout, culture);
-  if (!text) return Fail(error, "\"" + layout + "\" does not fit argument " + std::to_string(index));
+  if (!text)
+    return Fail(error, "\"" + layout + "\" does not fit argument " + std::to_string(index));
   const auto pad = static_cast<std::size_t>(width) > text->size()
                        ? static_cast<std::size_t>(width) - text->size()
                        : 0;
