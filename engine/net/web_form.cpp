@@ -119,13 +119,18 @@ std::vector<std::uint8_t> WebForm::data() const {
 }
 
 std::string WebForm::Escape(std::string_view text) {
+  return Escape(text, {});
+}
+
+std::string WebForm::Escape(std::string_view text, std::string_view alsoKept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '_' || c == '.' || c == '~';
-    if (unreserved) {
+    bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                c == '-' || c == '_' || c == '.' || c == '~' ||
+                alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
+    if (kept) {
       out += static_cast<char>(c);
     } else {
       out += '%';

@@ -28,6 +28,8 @@ class WebForm {
 
   // Percent-encoding of everything but unreserved characters (RFC 3986).
   static std::string Escape(std::string_view text);
+  // The same, keeping also the characters of `alsoKept` (the "/" and ":" of a path, say).
+  static std::string Escape(std::string_view text, std::string_view alsoKept);
 
  private:
   struct Field {

@@ -1,8 +1,8 @@
 #include "game/data/data_loader.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "engine/net/web_form.h"
 #include "engine/net/web_request.h"
 #include "engine/runtime/application.h"
 #include "game/foundation/inspector_attributes.h"
@@ -34,23 +34,10 @@ std::string DataLoaderBase::LocalPathOf(const std::string& uri) {
 
 std::string DataLoaderBase::FileUri(std::string_view path) {
   if (path.empty()) return {};
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "file://";
   const std::string slashes = Slashes(std::string(path));
-  if (slashes.front() != '/') out += '/';  // a drive letter: file:///C:/x
-  for (unsigned char c : slashes) {
-    const bool plain =
-        std::isalnum(c) ||
-        std::string_view("/-._~:@!$&'()*+,;=").find(static_cast<char>(c)) != std::string_view::npos;
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  // A drive letter gets its own slash: file:///C:/x
+  const std::string root = slashes.front() != '/' ? "file:///" : "file://";
+  return root + engine::WebForm::Escape(slashes, "/:@!$&'()*+,;=");
 }
 
 std::string DataLoaderBase::AppUri() {
