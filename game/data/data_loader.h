@@ -257,12 +257,7 @@ class DataLoader : public DataLoaderBase {
       if (auto d = TryDeserialize(FileFormat(), *text, path)) LoadData(std::move(d));
       return;
     }
-    existed_ = false;
-    if (!createIfNotExists) {
-      LoadError("No file in path \"{0}\"", path);
-      return;
-    }
-    CreateAt(path);
+    CreateIfMissing(path);
   }
 
   void LoadFromResources(const std::string& path) override {
@@ -287,12 +282,7 @@ class DataLoader : public DataLoaderBase {
       LoadFromStreamingAssets(path);
       return;
     }
-    existed_ = false;
-    if (!createIfNotExists) {
-      LoadError("No file in path \"{0}\"", path);
-      return;
-    }
-    CreateAt(path);
+    CreateIfMissing(path);
   }
 
   // An address (its text holds "://", a "file://" one too) is downloaded and completes frames
@@ -315,6 +305,15 @@ class DataLoader : public DataLoaderBase {
   }
 
  private:
+  // No document at the path: made with its defaults there, or an error when it may not be.
+  void CreateIfMissing(const std::string& path) {
+    existed_ = false;
+    if (!createIfNotExists) {
+      LoadError("No file in path \"{0}\"", path);
+      return;
+    }
+    CreateAt(path);
+  }
   void CreateAt(const std::string& path) {
     // A default document that cannot be written (a read-only folder) is still used: the
     // failure is logged by Save.
