@@ -23,6 +23,12 @@ namespace game {
 
 namespace {
 
+// The load error of a call whose answer holds nothing to load from.
+template <class Answer>
+std::string AnswerError(const char* call, const Answer& answer) {
+  return std::string(call) + ": " + (answer.IsValid() ? std::string("no answer") : answer.Error());
+}
+
 // The discard step without its panel: two different monsters of the opponent's slots 1 to 4,
 // drawn as the panel draws them when its time runs out.
 void DiscardAtRandom(GetGameAssetsResult& assets) {
@@ -72,9 +78,7 @@ class GameMatchServices final : public MatchServices {
     backend->CallCloudScript(
         std::move(query), [this, alive = alive_, done](const GetGameAssetsResult& answer) {
           if (!*alive) return;
-          if (!answer.HasValidResponse())
-            return done("GetGameAssets: " +
-                        (answer.IsValid() ? std::string("no answer") : answer.Error()));
+          if (!answer.HasValidResponse()) return done(AnswerError("GetGameAssets", answer));
           assets_ = answer;
           DiscardAtRandom(assets_);
           SetFinalOpponentMonstersQuery final;
@@ -91,19 +95,19 @@ class GameMatchServices final : public MatchServices {
     if (!backend) return done("The match has no backend connection");
     GetFinalGameAssetsQuery query;
     query.players = playerIds;
-    backend->CallCloudScript(
-        std::move(query), [this, alive = alive_, done](const GetfinalGameAssetsResult& answer) {
-          if (!*alive) return;
-          if (!answer.HasValidResponse())
-            return done("GetFinalGameAssets: " +
-                        (answer.IsValid() ? std::string("no answer") : answer.Error()));
-          std::string error;
-          if (!MergeFinalAssets(assets_, answer, error)) return done(error);
-          ContentManager* catalogue = ContentManager::GetInstance();
-          if (!catalogue) return done("The match has no content catalogue");
-          if (!catalogue->InitGameContents(assets_, Players(), error)) return done(error);
-          done("");
-        });
+    backend->CallCloudScript(std::move(query),
+                             [this, alive = alive_, done](const GetfinalGameAssetsResult& answer) {
+                               if (!*alive) return;
+                               if (!answer.HasValidResponse())
+                                 return done(AnswerError("GetFinalGameAssets", answer));
+                               std::string error;
+                               if (!MergeFinalAssets(assets_, answer, error)) return done(error);
+                               ContentManager* catalogue = ContentManager::GetInstance();
+                               if (!catalogue) return done("The match has no content catalogue");
+                               if (!catalogue->InitGameContents(assets_, Players(), error))
+                                 return done(error);
+                               done("");
+                             });
   }
 
   void LoadContents(LoadStage& stage, Done failed) override {
