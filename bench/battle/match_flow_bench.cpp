@@ -117,17 +117,23 @@ void Accumulate(Run& total, const Run& r) {
   total.allocations += r.allocations;
 }
 
-void BM_Match(benchmark::State& state) {
-  const bool online = state.range(0) != 0;
+// Times each run by its own wall clock and reports the sums per run.
+template <class RunOnce>
+void TimeRuns(benchmark::State& state, RunOnce runOnce) {
   Run total;
   int n = 0;
   for (auto _ : state) {
-    const Run r = PlayMatch(online);
+    const Run r = runOnce();
     state.SetIterationTime(r.wallSeconds);
     Accumulate(total, r);
     ++n;
   }
   Report(state, total, n);
+}
+
+void BM_Match(benchmark::State& state) {
+  const bool online = state.range(0) != 0;
+  TimeRuns(state, [&] { return PlayMatch(online); });
 }
 BENCHMARK(BM_Match)
     ->ArgName("loopback")
@@ -139,17 +145,9 @@ BENCHMARK(BM_Match)
 
 void BM_BareFrames(benchmark::State& state) {
   const bool online = state.range(0) != 0;
-  Run total;
-  int n = 0;
   const std::int64_t frames =
       static_cast<std::int64_t>(match_harness::TestBattleParams().GameTime / MatchWorld::kFrame);
-  for (auto _ : state) {
-    const Run r = BareFrames(online, frames);
-    state.SetIterationTime(r.wallSeconds);
-    Accumulate(total, r);
-    ++n;
-  }
-  Report(state, total, n);
+  TimeRuns(state, [&] { return BareFrames(online, frames); });
 }
 BENCHMARK(BM_BareFrames)
     ->ArgName("loopback")
