@@ -1,3 +1,11 @@
+# Debug information is written compressed, in the objects and in what is linked from them: a
+# build with it is a third of the size on disk, which decides whether a build fits on a small
+# build machine at all (every test and benchmark executable carries the game library).
+if(CMAKE_BUILD_TYPE MATCHES "^(Debug|RelWithDebInfo)$")
+  add_compile_options(-gz)
+  add_link_options(-gz)
+endif()
+
 # Warnings and sanitizers, linked PRIVATE into our own targets only.
 add_library(monster_warnings INTERFACE)
 target_compile_options(monster_warnings INTERFACE -Wall -Wextra -Werror -Wno-missing-field-initializers)
@@ -92,7 +100,10 @@ function(monster_test name)
 endfunction()
 
 # monster_bench(<name> SOURCES ... LIBS ...): one benchmark executable, part of the
-# `benchmarks` target.
+# `benchmarks` target and of no other: a benchmark's figures only mean something from the
+# release preset (`cmake --build --preset release-bench`), and each one links the whole game, so
+# building them in every developer build would cost minutes of linking and gigabytes of disk.
+# One is built on its own with `cmake --build build/dev --target NAME`.
 function(monster_bench name)
   cmake_parse_arguments(MB "" "" "SOURCES;LIBS" ${ARGN})
   # A partial developer build (MONSTER_ONLY) leaves out benchmarks of folders it skips.
@@ -103,7 +114,7 @@ function(monster_bench name)
       endif()
     endforeach()
   endif()
-  add_executable(${name} ${MB_SOURCES})
+  add_executable(${name} EXCLUDE_FROM_ALL ${MB_SOURCES})
   target_link_libraries(${name} PRIVATE ${MB_LIBS} benchmark::benchmark monster_warnings)
   add_dependencies(benchmarks ${name})
   monster_link_data()
