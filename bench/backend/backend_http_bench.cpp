@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "bench/backend/bench_backend_setup.h"
+#include "bench/backend/http_load.h"
 #include "server/backend/http_server.h"
 #include "tests/common/raw_connection.h"
 
@@ -33,75 +34,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
 
-constexpr int kClients = 32;
 constexpr int kIoThreads = 2;  // backendd's default, and the bare server's
-constexpr auto kLoadTime = std::chrono::seconds(3);
-
-struct RequestSpec {
-  std::string path;
-  httplib::Headers headers;
-  std::string body;
-};
-
-struct LoadResult {
-  double requestsPerSecond = 0;  // answered (200) requests only
-  double p50Ms = 0;
-  double p99Ms = 0;
-  long errors = 0;
-};
-
-// Each client sends back to back until the common deadline.
-LoadResult RunLoad(int port, const std::vector<RequestSpec>& specs) {
-  std::vector<std::vector<double>> latencies(specs.size());
-  std::atomic<long> errors{0};
-  std::latch ready(static_cast<std::ptrdiff_t>(specs.size()));
-  std::latch go(1);
-  std::vector<std::thread> threads;
-  auto deadline = std::chrono::steady_clock::time_point{};
-  for (size_t c = 0; c < specs.size(); ++c) {
-    threads.emplace_back([&, c] {
-      httplib::Client client("127.0.0.1", port);
-      client.set_tcp_nodelay(true);
-      client.set_keep_alive(true);
-      client.set_read_timeout(5, 0);
-      const auto& spec = specs[c];
-      for (int i = 0; i < 20; ++i)
-        client.Post(spec.path.c_str(), spec.headers, spec.body, "application/json");
-      ready.count_down();
-      go.wait();
-      auto& mine = latencies[c];
-      mine.reserve(200000);
-      while (std::chrono::steady_clock::now() < deadline) {
-        const auto start = std::chrono::steady_clock::now();
-        auto response = client.Post(spec.path.c_str(), spec.headers, spec.body, "application/json");
-        const auto end = std::chrono::steady_clock::now();
-        if (!response || response->status != 200) {
-          ++errors;
-          continue;
-        }
-        mine.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-      }
-    });
-  }
-  ready.wait();
-  const auto started = std::chrono::steady_clock::now();
-  deadline = started + kLoadTime;
-  go.count_down();
-  for (auto& thread : threads) thread.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::vector<double> all;
-  for (auto& mine : latencies) all.insert(all.end(), mine.begin(), mine.end());
-  std::sort(all.begin(), all.end());
-  LoadResult result;
-  result.requestsPerSecond = static_cast<double>(all.size()) / seconds;
-  if (!all.empty()) {
-    result.p50Ms = all[all.size() / 2];
-    result.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
-  }
-  result.errors = errors.load();
-  return result;
-}
 
 std::vector<RequestSpec> ConstantSpecs() {
   return std::vector<RequestSpec>(kClients, RequestSpec{"/ok", {}, "{}"});

@@ -1,6 +1,7 @@
 #include "platform/crypto/key_file.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -43,16 +44,20 @@ std::string LoadOrCreateKeyFile(const std::filesystem::path& file) {
   if (std::filesystem::exists(file, ec)) return ReadKey(file);
   const std::string key = RandomKey(file);
   if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0) {
-    if (errno == EEXIST) return ReadKey(file);
-    throw std::runtime_error(file.string() + ": the key cannot be written");
-  }
+  // The key is written whole under a private name (mkstemp: owner-only) and then linked into
+  // place, which fails when the file exists. Processes starting together on one key file thus
+  // all end up with the key of the first link, and none reads a file still being written.
+  std::string temp = file.string() + ".new-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw std::runtime_error(file.string() + ": the key cannot be written");
   const std::string line = key + "\n";
   const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-  ::close(fd);
-  if (!written) {
-    std::filesystem::remove(file, ec);
+  const bool closed = ::close(fd) == 0;
+  const int linked = written && closed ? ::link(temp.c_str(), file.c_str()) : -1;
+  const int linkError = errno;
+  ::unlink(temp.c_str());
+  if (linked != 0) {
+    if (written && closed && linkError == EEXIST) return ReadKey(file);
     throw std::runtime_error(file.string() + ": the key cannot be written");
   }
   return key;

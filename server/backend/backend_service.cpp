@@ -129,6 +129,11 @@ BackendService::BackendService(std::shared_ptr<Storage> storage,
   tx->Commit();
 }
 
+std::uint64_t BackendService::NextSeed() {
+  std::lock_guard lock(rngMutex_);
+  return rng_();
+}
+
 double BackendService::Now() const {
   if (def_.clock) return def_.clock();
   using namespace std::chrono;
@@ -478,11 +483,10 @@ Json BackendService::ExecuteCloudFunction(const std::string& playerId, const std
     result.functionName = req.functionName;
     bool keep = true;
     try {
-      std::unique_lock<std::mutex> rngLock;
-      if (function->writes) rngLock = std::unique_lock(rngMutex_);
-      std::mt19937_64 readRng(0);
-      CloudContext context{
-          state, *seed_, nowExact, function->writes ? rng_ : readRng, logs, def_.storeReceiptKey};
+      // Each call draws from a generator of its own, seeded from the service's: the service's
+      // lock is held for that one draw, not for the call, so calls run side by side.
+      std::mt19937_64 callRng(function->writes ? NextSeed() : 0);
+      CloudContext context{state, *seed_, nowExact, callRng, logs, def_.storeReceiptKey};
       result.functionResult = function->run(context, req.functionParameter);
       state.Save();
     } catch (const ScriptFailure& failure) {

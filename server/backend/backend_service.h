@@ -99,6 +99,7 @@ class BackendService {
   void CreateAccount(StorageTransaction& tx, const std::string& playerId,
                      const std::string& deviceId, std::int64_t now);
   void Log(LogLevel level, const std::string& message) const;
+  std::uint64_t NextSeed();
 
   std::shared_ptr<Storage> storage_;
   std::shared_ptr<const SeedData> seed_;

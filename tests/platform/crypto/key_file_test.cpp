@@ -6,6 +6,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/common/test_dir.h"
 
@@ -24,6 +26,34 @@ TEST(KeyFile, MadeOnceOwnerOnlyAndReadBackByLaterUsers) {
   EXPECT_EQ(st.st_mode & 0777, 0600);
   EXPECT_EQ(LoadOrCreateKeyFile(file), key);
   EXPECT_NE(LoadOrCreateKeyFile(file.parent_path() / "other.key"), key);
+}
+
+// Several processes starting at once on a key file that does not exist yet: every one of them
+// gets the same whole key, none reads the file half written.
+TEST(KeyFile, UsersStartingTogetherAllGetTheSameKey) {
+  const fs::path dir = testing_support::TestDir();
+  for (int round = 0; round < 20; ++round) {
+    const fs::path file = dir / ("race-" + std::to_string(round) + ".key");
+    std::vector<std::string> keys(8);
+    std::vector<std::string> errors(keys.size());
+    std::vector<std::thread> users;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      users.emplace_back([&, i] {
+        try {
+          keys[i] = LoadOrCreateKeyFile(file);
+        } catch (const std::runtime_error& e) {
+          errors[i] = e.what();
+        }
+      });
+    }
+    for (auto& user : users) user.join();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(errors[i], "") << "round " << round;
+      EXPECT_EQ(keys[i], keys[0]) << "round " << round;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), round + 1)
+        << "a private file was left behind";
+  }
 }
 
 TEST(KeyFile, ShortUnreadableAndUnwritableKeysThrowWithoutTheKey) {
