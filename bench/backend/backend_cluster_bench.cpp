@@ -1,7 +1,7 @@
 // backendd processes on one PostgreSQL database: 32 keep-alive clients spread over 1, 2 and 3
 // instances, beside bare loops on 32 connections of the same database in the same run:
 //  - write calls (BuyGoldWithGems, a fresh request id each): against the bare spend and ledger
-//    row (the balance locked, written and its ledger row added, one transaction each), and
+//    row (the balance changed and its ledger row added, one transaction each), and
 //    against the bare statements of the whole call (the player's lock, the request-id lookup,
 //    both balance changes with their ledger rows, the stored answer);
 //  - read calls (GetUserInventory): against the bare inventory and balance reads.
@@ -124,9 +124,9 @@ class Cluster {
 
 // [SECTION] Bare loops
 
-// 32 connections, each running `step` on its own player in one transaction after another until
-// the deadline; transactions per second.
-template <class Step>
+// 32 connections, each running `step` on its own player in one transaction (a `Transaction`)
+// after another until the deadline; transactions per second.
+template <class Transaction = pqxx::work, class Step>
 double BareLoop(const std::string& url, const std::vector<Player>& players, Step step) {
   std::vector<std::unique_ptr<pqxx::connection>> connections;
   for (size_t c = 0; c < players.size(); ++c)
@@ -140,7 +140,7 @@ double BareLoop(const std::string& url, const std::vector<Player>& players, Step
       go.wait();
       long request = 0;
       while (std::chrono::steady_clock::now() < deadline) {
-        pqxx::work w(*connections[c]);
+        Transaction w(*connections[c]);
         step(w, players[c].playerId, "bare-" + std::to_string(c) + "-" + std::to_string(++request));
         w.commit();
         ++done;
@@ -156,20 +156,17 @@ double BareLoop(const std::string& url, const std::vector<Player>& players, Step
   return static_cast<double>(done.load()) / seconds;
 }
 
-// One balance change with its ledger row, in the statements the storage uses.
-void Change(pqxx::work& w, const std::string& player, const char* currency, int delta,
+// One balance change with its ledger row, in the statement the storage uses.
+void Change(pqxx::transaction_base& w, const std::string& player, const char* currency, int delta,
             const std::string& request) {
-  const auto balance = w.exec_params1(sql::kPgBalanceForChange.pg, player, currency)[0].as<long>();
-  w.exec_params(sql::kPutBalance.pg, player, currency, balance + delta);
-  w.exec_params(sql::kAddLedgerEntry.pg, player, currency, delta, balance + delta, "bench", request,
-                0);
+  w.exec_params1(sql::kPgChangeBalance.pg, player, currency, delta, "bench", request, 0);
 }
 
-void BareSpend(pqxx::work& w, const std::string& player, const std::string& request) {
+void BareSpend(pqxx::transaction_base& w, const std::string& player, const std::string& request) {
   Change(w, player, "EC", -1, request);
 }
 
-void BareCall(pqxx::work& w, const std::string& player, const std::string& request) {
+void BareCall(pqxx::transaction_base& w, const std::string& player, const std::string& request) {
   w.exec_params("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", "player:" + player);
   w.exec_params(sql::kStoredAnswer.pg, player, request);
   Change(w, player, "EC", -1, request);
@@ -178,7 +175,8 @@ void BareCall(pqxx::work& w, const std::string& player, const std::string& reque
                 R"({"functionName":"BuyGoldWithGems","functionResult":{"isSuccessful":true}})", 0);
 }
 
-void BareRead(pqxx::work& w, const std::string& player, const std::string&) {
+// What GetUserInventory reads, outside a transaction as the storage reads.
+void BareRead(pqxx::transaction_base& w, const std::string& player, const std::string&) {
   w.exec_params(sql::kPgInventory.pg, player);
   w.exec_params(sql::kBalances.pg, player);
 }
@@ -260,7 +258,8 @@ void BM_Cluster32ClientsReadCall(benchmark::State& state) {
   auto setup = MakeSetup(state);
   if (!setup) return;
   for (auto _ : state) {
-    const double bareRead = BareLoop(setup->database->url(), setup->bare, BareRead);
+    const double bareRead =
+        BareLoop<pqxx::nontransaction>(setup->database->url(), setup->bare, BareRead);
     std::vector<LoadResult> results;
     for (int n = 1; n <= kMaxInstances; ++n)
       results.push_back(RunLoad(0, Specs(*setup, n, "GetUserInventory", Json::object(), false)));

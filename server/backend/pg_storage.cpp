@@ -122,8 +122,16 @@ class PgStorage::Connection {
 
 class PgTransaction final : public SqlTransaction<PgTransaction> {
  public:
-  PgTransaction(PgStorage& storage, std::unique_ptr<PgStorage::Connection> connection)
-      : storage_(storage), c_(std::move(connection)), w_(std::make_unique<pqxx::work>(c_->c)) {}
+  // Reads run without BEGIN and ROLLBACK: under read committed every statement sees its own
+  // snapshot inside a transaction too, so the two round trips would buy nothing.
+  PgTransaction(PgStorage& storage, std::unique_ptr<PgStorage::Connection> connection, bool write)
+      : storage_(storage), c_(std::move(connection)) {
+    if (write) {
+      w_ = std::make_unique<pqxx::work>(c_->c);
+    } else {
+      w_ = std::make_unique<pqxx::nontransaction>(c_->c);
+    }
+  }
   ~PgTransaction() override {
     try {
       w_.reset();  // aborts when not committed
@@ -138,6 +146,17 @@ class PgTransaction final : public SqlTransaction<PgTransaction> {
 
   void Commit() override {
     Guard("commit failed", [&] { w_->commit(); });
+  }
+  // One round trip where the balance row exists and the change keeps it in range: the update
+  // locks the row (and checks the range again on the newest balance when it had to wait) and
+  // the ledger row is written by the same statement. A new currency or a refused change takes
+  // the general path.
+  bool ChangeBalance(const std::string& playerId, const std::string& currency, int delta,
+                     const std::string& reason, const std::string& requestId,
+                     std::int64_t nowUnix) override {
+    if (Query(sql::kPgChangeBalance, playerId, currency, delta, reason, requestId, nowUnix).Step())
+      return true;
+    return SqlTransaction::ChangeBalance(playerId, currency, delta, reason, requestId, nowUnix);
   }
   void LockKey(const std::string& key) override {
     Query(sql::Statement("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))"), key);
@@ -155,7 +174,7 @@ class PgTransaction final : public SqlTransaction<PgTransaction> {
  private:
   PgStorage& storage_;
   std::unique_ptr<PgStorage::Connection> c_;
-  std::unique_ptr<pqxx::work> w_;
+  std::unique_ptr<pqxx::transaction_base> w_;
 };
 
 // [SECTION] Storage
@@ -197,10 +216,10 @@ std::unique_ptr<PgStorage::Connection> PgStorage::Connect() const {
                [&] { return std::make_unique<Connection>(def_.connection); });
 }
 
-std::unique_ptr<StorageTransaction> PgStorage::Begin(bool /*write*/) {
+std::unique_ptr<StorageTransaction> PgStorage::Begin(bool write) {
   auto connection = pool_.Acquire([&] { return Connect(); });
   try {
-    return std::make_unique<PgTransaction>(*this, std::move(connection));
+    return std::make_unique<PgTransaction>(*this, std::move(connection), write);
   } catch (const pqxx::failure& error) {
     pool_.Discard();
     throw StorageError(std::string("cannot begin a transaction: ") + error.what());

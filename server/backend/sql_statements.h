@@ -44,6 +44,15 @@ inline constexpr Statement kPgBalanceForChange{
     "SELECT balance FROM currencies WHERE player_id = $1 AND code = $2 FOR UPDATE"};
 inline constexpr Statement kSqliteBalanceForChange{
     "SELECT balance FROM currencies WHERE player_id = $1 AND code = $2"};
+// PostgreSQL's change of an existing balance with its ledger row, in one statement: no row
+// comes back when the player has no such balance or the change would leave 0 to 2^31-1.
+inline constexpr Statement kPgChangeBalance{
+    "WITH changed AS (UPDATE currencies SET balance = balance + $3::bigint "
+    "  WHERE player_id = $1 AND code = $2 AND balance + $3::bigint BETWEEN 0 AND 2147483647 "
+    "  RETURNING balance) "
+    "INSERT INTO ledger(player_id, code, delta, balance_after, reason, request_id, created) "
+    "SELECT $1, $2, $3::bigint, balance, $4::text, $5::text, $6::bigint FROM changed "
+    "RETURNING balance_after"};
 inline constexpr Statement kPutBalance{
     "INSERT INTO currencies(player_id, code, balance) VALUES($1, $2, $3) "
     "ON CONFLICT(player_id, code) DO UPDATE SET balance = excluded.balance"};

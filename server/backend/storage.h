@@ -112,7 +112,8 @@ class StorageTransaction {
 class Storage {
  public:
   virtual ~Storage() = default;
-  // Read transactions may run side by side; write transactions run one at a time.
+  // Read transactions may run side by side; write transactions run one at a time. A read
+  // transaction never writes: a database may run its statements without a transaction.
   virtual std::unique_ptr<StorageTransaction> Begin(bool write) = 0;
 };
 

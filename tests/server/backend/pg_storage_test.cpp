@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include <httplib.h>
@@ -44,6 +45,32 @@ TEST_F(PgServiceTest, BalanceLedgerAndRollback) {
   ExpectLedgerSound();
   OpenService();  // migrations run again on an up-to-date schema
   EXPECT_EQ(Balances(s).at("EC"), 100);
+}
+
+// Both ways a balance changes here: an existing balance in one statement, a new currency or a
+// refused change the general way. Each keeps the balance in range and writes its ledger row.
+TEST_F(PgServiceTest, BalanceChangesKeepTheirRangeAndTheirLedger) {
+  auto s = Login("pg-range");
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    const char* currency;
+    int delta;
+    bool applied;
+    int balance;
+  };
+  const Case cases[] = {
+      {"EC", -101, false, 100}, {"EC", -100, true, 0},  {"EC", -1, false, 0},
+      {"XP", -1, false, 0},     {"XP", 5, true, 5},     {"XP", kMax - 5, true, kMax},
+      {"XP", 1, false, kMax},   {"XP", -kMax, true, 0},
+  };
+  auto tx = storage_->Begin(true);
+  for (const auto& c : cases) {
+    EXPECT_EQ(tx->ChangeBalance(s.playerId, c.currency, c.delta, "test", "", 0), c.applied)
+        << c.currency << " " << c.delta;
+    EXPECT_EQ(tx->GetBalances(s.playerId)[c.currency], c.balance) << c.currency << " " << c.delta;
+  }
+  tx->Commit();
+  ExpectLedgerSound();
 }
 
 TEST_F(PgServiceTest, RecordsComeBackAsTheyWerePut) {
