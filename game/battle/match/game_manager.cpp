@@ -14,6 +14,7 @@
 #include "game/battle/projectiles/projectile.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
+#include "game/screens/match/ui_game.h"
 #include "platform/relay/relay_client.h"
 
 namespace game {
@@ -89,6 +90,7 @@ void GameManager::Init() {
   RegisterCalls(Client().AddView(MATCH_VIEW_ID));
   OnLoadCompleted().Add(this, [this](ILoader* sender) { GameLoaded(sender); });
   createdToken_ = BattleUnit::OnCreated().Add(this, [this](BattleUnit* u) { OnUnitCreated(u); });
+  SubscribeContinue();
   disconnectToken_ = PhotonManager::OnOpponentDisconnected().Add(this, [this](PhotonManager* p) {
     if (SameWorld(p, this)) OpponentDisconnected();
   });
@@ -98,8 +100,19 @@ void GameManager::Init() {
   InitCompleted();
 }
 
+// Continue on the match screen's end panel leaves the match. The screen may wake after the
+// controller: a controller that found none at its creation looks again at each match load.
+void GameManager::SubscribeContinue() {
+  if (continueScreen_) return;
+  auto screens = engine::FindObjectsOfType<UIGame>(true);
+  if (screens.empty()) return;
+  continueScreen_ = engine::Ref<UIGame>(screens.front());
+  continueToken_ = screens.front()->OnContinueClicked.Add(this, [this] { FinishGame(); });
+}
+
 void GameManager::OnDestroy() {
   BattleUnit::OnCreated().Remove(createdToken_);
+  if (UIGame* screen = continueScreen_.Get()) screen->OnContinueClicked.Remove(continueToken_);
   PhotonManager::OnOpponentDisconnected().Remove(disconnectToken_);
   monsterControllers_.clear();
   if (engine::Engine::Current()) Client().RemoveView(MATCH_VIEW_ID);
@@ -118,6 +131,7 @@ ArenaLogic* GameManager::Arena() const {
 
 void GameManager::Load() {
   if (!services_) services_ = MakeGameMatchServices();
+  SubscribeContinue();
   ++matchSerial_;
   opponentId_.clear();
   if (services_)
@@ -141,6 +155,8 @@ void GameManager::LoadRegularAIGame() {
 
 void GameManager::FailLoad(const std::string& error) {
   loading_ = false;
+  // Answers still on their way belong to the failed load.
+  ++matchSerial_;
   StopAllCoroutines();
   LoadError("{0}", error);
 }
@@ -150,8 +166,10 @@ void GameManager::GetGameAssets(LoadStage& stage) {
   if (const BattleParams* params = services_->TitleBattleParams()) battleParams_ = *params;
   engine::Ref<GameManager> self(this);
   LoadStage* s = &stage;
-  services_->PrepareAssets(PlayerIds(*services_), [self, s](const std::string& error) {
-    if (!self) return;
+  const int match = matchSerial_;
+  services_->PrepareAssets(PlayerIds(*services_), [self, s, match](const std::string& error) {
+    // A load that failed or was replaced meanwhile goes no further.
+    if (!self || self->matchSerial_ != match) return;
     if (!error.empty()) return self->FailLoad(error);
     self->StartCoroutine(self->BarrierA(s));
   });
@@ -164,8 +182,9 @@ engine::Routine GameManager::BarrierA(LoadStage* stage) {
     if (relay::RelayView* view = View()) MatchCalls::Send(*view, "ResetPlayersReady", {});
   }
   engine::Ref<GameManager> self(this);
-  services_->FinishAssets(PlayerIds(*services_), [self, stage](const std::string& error) {
-    if (!self) return;
+  const int match = matchSerial_;
+  services_->FinishAssets(PlayerIds(*services_), [self, stage, match](const std::string& error) {
+    if (!self || self->matchSerial_ != match) return;
     if (!error.empty()) return self->FailLoad(error);
     stage->Complete();
   });

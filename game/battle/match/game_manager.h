@@ -50,6 +50,7 @@ class Monster;
 class SightFogEffect;
 class SpawnLocator;
 class Titan;
+class UIGame;
 
 // A live, filtered view of the match's unit registry (no copy is made). The registry holds a
 // unit from its creation until its disposal, which every destruction raises before the unit
@@ -180,6 +181,7 @@ class GameManager : public GameController<GameManager> {
   engine::Routine AskRewardsLater(int round);
   void RewardsAnswered(const CalculateRewardResult& answer);
   void FailLoad(const std::string& error);
+  void SubscribeContinue();
   engine::Routine BarrierA(LoadStage* stage);
   engine::Routine BarrierB(LoadStage* stage);
   engine::Routine FinishBarrier();
@@ -248,6 +250,8 @@ class GameManager : public GameController<GameManager> {
   engine::EventToken createdToken_ = 0;
   engine::EventToken disconnectToken_ = 0;
   engine::EventToken buffToken_ = 0;
+  engine::Ref<UIGame> continueScreen_;
+  engine::EventToken continueToken_ = 0;
 };
 
 }  // namespace game

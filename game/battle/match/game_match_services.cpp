@@ -1,8 +1,7 @@
 #include "game/battle/match/game_match_services.h"
 
-#include <algorithm>
-#include <random>
-
+#include "engine/assets/resources.h"
+#include "engine/core/game_object.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/content/arena_scene.h"
 #include "game/battle/content/content_manager.h"
@@ -12,6 +11,7 @@
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/units/titan.h"
 #include "game/foundation/load_stage.h"
+#include "game/screens/match/ui_discard_monsters.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/monster_manager.h"
 #include "game/services/player_manager.h"
@@ -29,24 +29,14 @@ std::string AnswerError(const char* call, const Answer& answer) {
   return std::string(call) + ": " + (answer.IsValid() ? std::string("no answer") : answer.Error());
 }
 
-// The discard step without its panel: two different monsters of the opponent's slots 1 to 4,
-// drawn as the panel draws them when its time runs out.
-void DiscardAtRandom(GetGameAssetsResult& assets) {
-  if (assets.Assets.size() < 2) return;
-  auto& monsters = assets.Assets[1].Monsters;
-  std::vector<std::string> candidates;
-  for (const auto& m : monsters)
-    if (m.SlotIndex != "0") candidates.push_back(m.Code);
-  static std::mt19937 random{std::random_device{}()};
-  for (int i = 0; i < 2 && !candidates.empty(); ++i) {
-    std::uniform_int_distribution<std::size_t> pick(0, candidates.size() - 1);
-    const std::size_t at = pick(random);
-    const std::string code = candidates[at];
-    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(at));
-    auto it = std::find_if(monsters.begin(), monsters.end(),
-                           [&](const auto& m) { return m.Code == code; });
-    if (it != monsters.end()) monsters.erase(it);
-  }
+// The opponent's entry of the match assets: the one that is not the local player's, as the
+// discard panel finds it; the second entry when the ids do not tell.
+const GetGameAssetsResult::PlayerAssets* OpponentEntry(const GetGameAssetsResult& assets,
+                                                       const std::string& localId) {
+  if (!localId.empty())
+    for (const auto& entry : assets.Assets)
+      if (entry.PlayerID != localId) return &entry;
+  return assets.Assets.size() > 1 ? &assets.Assets[1] : nullptr;
 }
 
 class GameMatchServices final : public MatchServices {
@@ -75,19 +65,67 @@ class GameMatchServices final : public MatchServices {
     if (!backend) return done("The match has no backend connection");
     GetGameAssetsQuery query;
     query.players = playerIds;
-    backend->CallCloudScript(
-        std::move(query), [this, alive = alive_, done](const GetGameAssetsResult& answer) {
+    backend->CallCloudScript(std::move(query),
+                             [this, alive = alive_, done](const GetGameAssetsResult& answer) {
+                               if (!*alive) return;
+                               if (!answer.HasValidResponse())
+                                 return done(AnswerError("GetGameAssets", answer));
+                               assets_ = answer;
+                               ShowDiscardPanel(done);
+                             });
+  }
+
+  // The player removes two of the opponent's monsters on the discard panel; the monsters left
+  // are the final choice sent to the backend.
+  void ShowDiscardPanel(const Done& done) {
+    CloseDiscardPanel();
+    engine::GameObject* canvas = engine::GameObject::Find("UI/UI Canvas");
+    engine::GameObject* source = engine::Resources::Load(UIDiscardMonsters::TemplateName);
+    engine::GameObject* clone =
+        canvas && source ? engine::Instantiate(source, canvas->transform(), false) : nullptr;
+    UIDiscardMonsters* panel = clone ? clone->GetComponent<UIDiscardMonsters>() : nullptr;
+    if (!panel) {
+      if (clone) engine::Object::Destroy(clone);
+      return done(std::string("The discard panel ") + UIDiscardMonsters::TemplateName +
+                  " cannot be shown under UI/UI Canvas");
+    }
+    panel_ = engine::Ref<UIDiscardMonsters>(panel);
+    clone->SetActive(true);
+    panelToken_ =
+        panel->OnDiscardReady.Add([this, alive = alive_, done](const GetGameAssetsResult& chosen) {
           if (!*alive) return;
-          if (!answer.HasValidResponse()) return done(AnswerError("GetGameAssets", answer));
-          assets_ = answer;
-          DiscardAtRandom(assets_);
-          SetFinalOpponentMonstersQuery final;
-          if (assets_.Assets.size() > 1)
-            for (const auto& m : assets_.Assets[1].Monsters) final.monsters.push_back(m.Code);
-          // The load goes on to the barrier whatever the answer.
-          PlayFabManager::GetInstance()->CallCloudScript(
-              std::move(final), [done](const CloudScriptResult&) { done(""); });
+          if (UIDiscardMonsters* p = panel_.Get()) p->OnDiscardReady.Remove(panelToken_);
+          panel_ = {};
+          assets_ = chosen;
+          SendFinalChoice(done);
         });
+    panel->Init(assets_, LocalPlayerId());
+  }
+
+  void SendFinalChoice(const Done& done) {
+    SetFinalOpponentMonstersQuery final;
+    if (const auto* opponent = OpponentEntry(assets_, LocalPlayerId()))
+      for (const auto& m : opponent->Monsters) final.monsters.push_back(m.Code);
+    PlayFabManager* backend = PlayFabManager::GetInstance();
+    if (!backend) return done("The match has no backend connection");
+    // The load goes on to the barrier whatever the answer.
+    backend->CallCloudScript(std::move(final), [done](const CloudScriptResult&) { done(""); });
+  }
+
+  // A panel still open when the match goes (a failed load, an unload) goes with it.
+  void CloseDiscardPanel() {
+    if (UIDiscardMonsters* panel = panel_.Get()) {
+      panel->OnDiscardReady.Remove(panelToken_);
+      engine::Object::Destroy(panel->gameObject());
+    }
+    panel_ = {};
+  }
+
+  std::string LocalPlayerId() {
+    for (const GamePlayer& p : Players())
+      if (p.IsLocal() && !p.ID().empty()) return p.ID();
+    PlayFabManager* backend = PlayFabManager::GetInstance();
+    return backend ? backend->PlayerID() : std::string();
   }
 
   void FinishAssets(const std::vector<std::string>& playerIds, Done done) override {
@@ -170,6 +208,7 @@ class GameMatchServices final : public MatchServices {
   }
 
   void UnloadContents() override {
+    CloseDiscardPanel();
     if (ContentManager* catalogue = ContentManager::GetInstance()) catalogue->UnloadContents();
   }
 
@@ -225,6 +264,8 @@ class GameMatchServices final : public MatchServices {
   }
 
   GetGameAssetsResult assets_;
+  engine::Ref<UIDiscardMonsters> panel_;
+  engine::EventToken panelToken_ = 0;
   // Backend answers may arrive after the match controller (and these services) went.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

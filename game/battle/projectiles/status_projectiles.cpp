@@ -4,7 +4,11 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/arena/arena_locator.h"
+#include "game/battle/content/content_manager.h"
+#include "game/battle/content/model_content.h"
+#include "game/battle/match/game_contents.h"
 #include "game/battle/units/battle_unit.h"
+#include "game/battle/units/minion.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/monster_controller.h"
 #include "game/foundation/game_debug.h"
@@ -86,10 +90,21 @@ bool PortalProjectile::Init(BattleUnit* casterUnit, BattleUnit* targetUnit,
   return true;
 }
 
+// The minion model of the team's side in the match's contents. The contents outlive every
+// projectile of the match: the unload destroys the projectiles before it unloads them.
 PortalProjectile::MinionModel PortalProjectile::FindMinionModel(Team team) const {
-  GameDebug::LogWarning(GameDebug::Tag::Battle,
-                        "No minion model for team " + std::to_string(static_cast<int>(team)));
-  return {};
+  ContentManager* catalogue = ContentManager::GetInstance();
+  GameContents* contents = catalogue ? catalogue->GetGameContents() : nullptr;
+  PlayerGameContents* side = contents ? contents->GetPlayerContents(team) : nullptr;
+  game::MinionModel* model = side ? side->Minion() : nullptr;
+  if (!model) {
+    GameDebug::LogWarning(GameDebug::Tag::Battle,
+                          "No minion model for team " + std::to_string(static_cast<int>(team)));
+    return {};
+  }
+  return [model](SpawnLocator* locator, int syncId) -> BattleUnit* {
+    return model->Instantiate(locator, syncId);
+  };
 }
 
 void PortalProjectile::Execute(const std::vector<int>& ids) {

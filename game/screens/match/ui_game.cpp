@@ -172,12 +172,7 @@ void UIGame::GameFinished(GameManager*) {
 void UIGame::SendContinueEvent() {
   if (UIEndGame* end = EndGameScreen()) end->HideAndReset();
   SetText(opponentName, "");
-  // The match controller finishes the match on this event; while nothing listens to it, the
-  // window asks the controller itself, so Continue always leads back to the menu.
-  if (OnContinueClicked.Empty()) {
-    if (auto* manager = static_cast<GameManager*>(manager_.GetObject())) manager->FinishGame();
-    return;
-  }
+  // The match controller finishes the match on this event.
   OnContinueClicked.Raise();
 }
 

@@ -104,14 +104,17 @@ engine::Routine UIFeedback::Connect() {
     engine::Debug::LogWarning("[UIFeedback] The feedback board is not configured");
     co_return;
   }
-  trello_ = std::make_shared<TrelloAPI::Trello>(trelloKey, trelloToken, trelloUrl);
+  connecting_ = true;
+  auto trello = std::make_shared<TrelloAPI::Trello>(trelloKey, trelloToken, trelloUrl);
   try {
-    co_await trello_->PopulateBoardsRoutine();
-    trello_->SetCurrentBoard(boardName);
-    co_await trello_->PopulateListsRoutine();
+    co_await trello->PopulateBoardsRoutine();
+    trello->SetCurrentBoard(boardName);
+    co_await trello->PopulateListsRoutine();
+    trello_ = std::move(trello);
   } catch (const TrelloAPI::TrelloException& e) {
     engine::Debug::LogWarning(std::string("[UIFeedback] ") + e.what());
   }
+  connecting_ = false;
 }
 
 void UIFeedback::InputChanged(const std::string& input) {
@@ -121,12 +124,18 @@ void UIFeedback::InputChanged(const std::string& input) {
 }
 
 void UIFeedback::SendFeedback() {
+  if (uploading_) return;
+  uploading_ = true;
   if (engine::Button* b = sendButton.Get()) b->SetInteractable(false);
   if (engine::Button* b = closeButton.Get()) b->SetInteractable(false);
   StartCoroutine(Upload());
 }
 
+// The card goes out once the board is connected: a send pressed while the form still connects
+// waits for it, and one after a failed connection connects again first.
 engine::Routine UIFeedback::Upload() {
+  if (connecting_) co_await engine::WaitUntil{[this] { return !connecting_; }};
+  if (!trello_) co_await Connect();
   bool sent = false;
   try {
     if (!trello_) throw TrelloAPI::TrelloException("The feedback board is not connected");
@@ -138,6 +147,7 @@ engine::Routine UIFeedback::Upload() {
   } catch (const TrelloAPI::TrelloException& e) {
     engine::Debug::LogWarning(std::string("[UIFeedback] ") + e.what());
   }
+  uploading_ = false;
   if (!sent) {
     // Nothing was posted: the player may try again or leave.
     if (engine::Button* b = closeButton.Get()) b->SetInteractable(true);

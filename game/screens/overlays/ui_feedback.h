@@ -2,6 +2,8 @@
 // The feedback form: the player types a short message that is posted as a card, titled with
 // the player's backend id, to a list of the card-board service. The form connects as soon as
 // it starts, sends once, thanks the player and closes itself 2 s later; close dismisses it.
+// A send waits for the connection still being made (or makes it again after a failed one),
+// and one upload runs at a time.
 //
 // The service's address, key and token, the board and the list are settings of the form's
 // template, empty in the game: the key and token are credentials, used only to build the
@@ -57,7 +59,10 @@ class UIFeedback : public engine::MonoBehaviour {
  private:
   engine::Routine Connect();
   engine::Routine Upload();
+  // Set once the board and its lists were read.
   std::shared_ptr<TrelloAPI::Trello> trello_;
+  bool connecting_ = false;
+  bool uploading_ = false;
   std::string feedback_;
 };
 
