@@ -80,6 +80,7 @@ class Cluster {
     std::filesystem::create_directories(dir_);
     const Json settings = {{"databaseUrl", url},
                            {"storageConnections", kClients},
+                           {"threadPoolSize", kClients},
                            {"relayTokenKeyFile", (dir_ / "relay_token.key").string()},
                            {"storeReceiptKeyFile", (dir_ / "store_receipt.key").string()}};
     std::ofstream(dir_ / "cluster.json") << settings.dump();

@@ -260,13 +260,14 @@ TEST_F(BackenddCluster, LeaderboardsAndContentReadTheSameOnEveryInstance) {
   EXPECT_EQ(first[4]["url"], "http://game.test:8420/content/media/locale/texts.xml");
 }
 
-// Clients buy as fast as they can; a client whose instance stops answering sends the same
+// Clients buy gold as fast as they can; a client whose instance stops answering sends the same
 // request (same request id) to the next one, as it would behind a load balancer. One instance is
-// killed once a good part of the load is through. Every purchase ends up applied exactly once:
-// nothing acknowledged by the dead instance is lost, nothing retried is applied twice.
+// killed once a sixth of the load is through. Every purchase ends up applied exactly once:
+// nothing acknowledged by the dead instance is lost, nothing sent again is applied twice.
 TEST_F(BackenddCluster, AnInstanceKilledUnderLoadLosesNoAcknowledgedRequest) {
   constexpr int kClients = 12;
-  constexpr int kPurchases = 10;  // each client's balance covers exactly these
+  constexpr int kPurchases = 30;  // one crystal each, of the 100 an account starts with
+  const Json buy = {{"functionName", "BuyGoldWithGems"}, {"functionParameter", {{"gold", 10}}}};
   std::vector<Session> players;
   for (int c = 0; c < kClients; ++c)
     players.push_back(Login(c % kInstances, "load-" + std::to_string(c)));
@@ -284,11 +285,11 @@ TEST_F(BackenddCluster, AnInstanceKilledUnderLoadLosesNoAcknowledgedRequest) {
         const std::string id = "load-" + std::to_string(c) + "-" + std::to_string(k);
         Answer answer;
         for (int attempt = 0; attempt < 2 * kInstances; ++attempt) {
-          answer = Post(connections[target], "PurchaseItem", kGoldSmall, players[c].ticket, id);
+          answer = Post(connections[target], "ExecuteCloudFunction", buy, players[c].ticket, id);
           if (answer.status != 0 && answer.status < 500) break;
           target = (target + 1) % kInstances;
         }
-        if (answer.status == 200) {
+        if (answer.status == 200 && answer.data["functionResult"]["isSuccessful"] == true) {
           ++acknowledged;
           if (killed) ++afterKill;
           acknowledgedIds[c].push_back(id);
@@ -300,7 +301,7 @@ TEST_F(BackenddCluster, AnInstanceKilledUnderLoadLosesNoAcknowledgedRequest) {
     });
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (acknowledged < kClients * kPurchases / 3 && std::chrono::steady_clock::now() < deadline)
+  while (acknowledged < kClients * kPurchases / 6 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   instances_[0]->Kill();
   killed = true;
@@ -311,9 +312,9 @@ TEST_F(BackenddCluster, AnInstanceKilledUnderLoadLosesNoAcknowledgedRequest) {
   auto database = OpenDatabase();
   auto tx = database->Begin(false);
   for (int c = 0; c < kClients; ++c) {
-    const auto inventory = Inventory(1 + c % 2, players[c]);
-    EXPECT_EQ(inventory["virtualCurrency"]["EC"], 0) << "client " << c;
-    EXPECT_EQ(CountItems(inventory, "gold_small"), kPurchases) << "client " << c;
+    EXPECT_EQ(Inventory(1 + c % 2, players[c])["virtualCurrency"],
+              (Json{{"EC", 100 - kPurchases}, {"MR", 1000 + 10 * kPurchases}}))
+        << "client " << c;
     for (const auto& id : acknowledgedIds[c])
       EXPECT_TRUE(tx->GetStoredAnswer(players[c].playerId, id)) << id << " left no answer";
   }
