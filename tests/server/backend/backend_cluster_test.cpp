@@ -51,8 +51,10 @@ class BackenddCluster : public ::testing::Test {
     REQUIRE_PG_SERVER();
     url_ = PgServer::Get().CreateDatabase();
     dir_ = MakeTempDir("cluster");
-    // Every instance has a data folder of its own and shares the one set of keys.
-    const Json settings = {{"relayTokenKeyFile", (dir_ / "keys" / "relay_token.key").string()},
+    // Every instance has a data folder of its own and shares the one set of keys. Few database
+    // connections each, so that several of these tests at once stay within the server's limit.
+    const Json settings = {{"storageConnections", 6},
+                           {"relayTokenKeyFile", (dir_ / "keys" / "relay_token.key").string()},
                            {"storeReceiptKeyFile", (dir_ / "keys" / "store_receipt.key").string()},
                            {"publicBaseUrl", "http://game.test:8420"},
                            {"databaseUrl", url_}};
