@@ -5,7 +5,8 @@
 // sets), the small test arena ("scenes/TestArena" in the built-in assets) with its navigation
 // baked at load, one test monster class, and titans made at the titan markers.
 //
-// Random draws come from a seeded source, so a run is the same every time.
+// Random draws come from a seeded source, so a run is the same every time. The computer
+// opponent of an offline match stays idle unless a test brings one (SetOpponentFactory).
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,6 +67,14 @@ class TestMonster : public game::Monster {
     Monster::DoCastSkill(parameters);
     ++casts;
   }
+};
+
+// A computer opponent that does nothing: offline matches of the harness play only what the
+// test plays.
+class IdleOpponent : public game::IBaseAI {
+ public:
+  void Init() override {}
+  void UpdateLogic() override {}
 };
 
 class TestTitan : public game::Titan {
@@ -322,6 +331,8 @@ class Device {
     services = owned.get();
     manager->SetServices(std::move(owned));
     manager->SetBattleParams(TestBattleParams());
+    manager->SetOpponentFactory(
+        [](game::GameManager&) { return std::make_unique<IdleOpponent>(); });
   }
 
   void Step(float dt) { engine.Step(dt); }

@@ -7,6 +7,8 @@
 #include "engine/runtime/time.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/arena/fog_of_sight.h"
+#include "game/battle/match/basic_tutorial_ai.h"
+#include "game/battle/match/competitive_ai.h"
 #include "game/battle/match/game_match_services.h"
 #include "game/battle/match/match_calls.h"
 #include "game/battle/match/photon_manager.h"
@@ -114,6 +116,7 @@ void GameManager::OnDestroy() {
   BattleUnit::OnCreated().Remove(createdToken_);
   if (UIGame* screen = continueScreen_.Get()) screen->OnContinueClicked.Remove(continueToken_);
   PhotonManager::OnOpponentDisconnected().Remove(disconnectToken_);
+  ai_.reset();
   monsterControllers_.clear();
   if (engine::Engine::Current()) Client().RemoveView(MATCH_VIEW_ID);
   Loader::OnDestroy();
@@ -252,6 +255,7 @@ void GameManager::GameLoaded(ILoader*) {
     for (MonsterController* controller : LocalPlayerMonsterControllers())
       services_->UsedMonsterEvent(controller->Code());
   }
+  ai_ = opponentFactory_ ? opponentFactory_(*this) : MakeOpponent();
   StartCoroutine(GetReady());
   OnGameLoaded.Raise(this);
 }
@@ -262,9 +266,16 @@ engine::Routine GameManager::GetReady() {
   StartGame();
 }
 
+std::unique_ptr<IBaseAI> GameManager::MakeOpponent() {
+  if (services_ && services_->TutorialStep() == TutorialSteps::STEP::GAME_1)
+    return std::make_unique<BasicTutorialAI>(*this);
+  return std::make_unique<CompetitiveAI>(*this, AIRandom());
+}
+
 void GameManager::StartGame() {
   playing_ = true;
   StartMinionWaves();
+  if (ai_) ai_->Init();
   OnGameStarted.Raise(this);
 }
 
@@ -289,6 +300,7 @@ engine::Routine GameManager::MinionWaves() {
 void GameManager::Update() {
   if (!playing_) return;
   RefreshVisibility();
+  if (ai_ && Client().offlineMode()) ai_->UpdateLogic();
   const float dt = engine::Time::deltaTime();
   const float fill = battleParams_.EnergyFill * dt;
   blueTeamEnergy_ = std::min(blueTeamEnergy_ + fill, battleParams_.MaxEnergy);
@@ -303,14 +315,15 @@ SightFogEffect* GameManager::SightFog() const {
   return gameObject()->GetComponent<SightFogEffect>();
 }
 
-// Living Blue units are always shown; a titan under attack is shown whatever the fog says.
+// Living Blue units are always shown; a titan under attack, and a unit made visible through the
+// fog, are shown whatever the fog says.
 void GameManager::RefreshVisibility() {
   SightFogEffect* fog = SightFog();
   fog->Refresh(GetUnits(Team::Blue, false));
   for (BattleUnit* unit : GetUnits(false)) {
     if (unit->Team() == Team::Blue && unit->IsAlive()) continue;
     const bool titanUnderAttack = unit->UnderAttack() && dynamic_cast<Titan*>(unit);
-    unit->SetVisible(titanUnderAttack || fog->QueryVisibility(*unit));
+    unit->SetVisible(unit->FoggyVisible() || titanUnderAttack || fog->QueryVisibility(*unit));
   }
 }
 
@@ -434,6 +447,8 @@ engine::Routine GameManager::UnloadLater() {
 }
 
 void GameManager::Unload() {
+  // The opponent first: it lets go of the units and controllers it follows while they exist.
+  ai_.reset();
   Loader::Unload();
   ++matchSerial_;
   loading_ = false;

@@ -28,6 +28,7 @@
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "game/battle/match/base_ai.h"
 #include "game/battle/match/end_game_info.h"
 #include "game/battle/match/game_player.h"
 #include "game/battle/match/match_services.h"
@@ -86,6 +87,8 @@ class GameManager : public GameController<GameManager> {
  public:
   using InstanceDelegate = std::function<void(GameManager* sender)>;
   using GameResultDelegate = std::function<void(GameManager* sender, const EndGameInfo& info)>;
+  // Makes the computer opponent of a match when it has loaded.
+  using OpponentFactory = std::function<std::unique_ptr<IBaseAI>(GameManager& match)>;
   static constexpr int MATCH_VIEW_ID = 1;
   static constexpr double SPAWN_DELAY = 0.3;
   // The backend's answer while the other device's result is not in yet, and how often and how
@@ -103,6 +106,14 @@ class GameManager : public GameController<GameManager> {
   // The services the match talks to; set before Load (tests hand in their own).
   void SetServices(std::unique_ptr<MatchServices> services) { services_ = std::move(services); }
   MatchServices* Services() const { return services_.get(); }
+  // Who makes the computer opponent of the next matches (tests and tools bring a seeded or an
+  // idle one); empty: the game's own choice (MakeOpponent).
+  void SetOpponentFactory(OpponentFactory factory) { opponentFactory_ = std::move(factory); }
+  // The game's own choice: the tutorial opponent in the first tutorial match, otherwise the
+  // competitive one, drawing from the system's entropy.
+  std::unique_ptr<IBaseAI> MakeOpponent();
+  // The computer opponent of the current match (null between matches).
+  IBaseAI* AI() const { return ai_.get(); }
 
   // [SECTION] events
   engine::Event<GameManager*> OnGameLoaded;
@@ -213,6 +224,8 @@ class GameManager : public GameController<GameManager> {
   void RefreshVisibility();
 
   std::unique_ptr<MatchServices> services_;
+  OpponentFactory opponentFactory_;
+  std::unique_ptr<IBaseAI> ai_;
   BattleParams battleParams_;
   engine::RefBase arena_;
   std::map<Team, std::vector<std::unique_ptr<MonsterController>>> monsterControllers_;

@@ -115,6 +115,10 @@ class BattleUnit : public engine::MonoBehaviour {
   // Shows or hides the unit (the match's visibility pass calls it every frame); raises
   // OnVisibilityChanged only on a change.
   virtual void SetVisible(bool visible);
+  // Shown whatever the fog says until cleared (the tutorial points at the enemy titan this way);
+  // true shows the unit at once, false leaves it to the next visibility pass.
+  void SetFoggyVisible(bool visible);
+  bool FoggyVisible() const { return foggyVisible_; }
   // The fog tint, 0 (clear) .. 1 (fogged), written to the material's "_FogFactor".
   float FogTint() const { return fogFactor_; }
   void SetFogTint(float value);
@@ -204,6 +208,7 @@ class BattleUnit : public engine::MonoBehaviour {
   bool alive_ = false;
   bool playing_ = false;
   bool visible_ = false;
+  bool foggyVisible_ = false;
   float sightRangeFactor_ = 1.0f;
   float height_ = 0.0f;
   int syncId_ = 0;

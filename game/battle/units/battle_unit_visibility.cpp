@@ -87,6 +87,11 @@ void BattleUnit::SetVisible(bool visible) {
   OnVisibilityChanged.Raise(this, visible);
 }
 
+void BattleUnit::SetFoggyVisible(bool visible) {
+  foggyVisible_ = visible;
+  if (visible) SetVisible(true);
+}
+
 void BattleUnit::SetRenderLayer(std::string_view name) {
   const int layer = engine::LayerMask::NameToLayer(name);
   if (layer >= 0 && gameObject()->layer() != layer)
