@@ -57,14 +57,18 @@ void AnimatedUnitBase::UnitStep() {
   if (IsPlaying()) SetAnimatorBool(kAttack, TargetInAttackRange());
 }
 
+void AnimatedUnitBase::UpdateAttackSpeed() {
+  if (IsPlaying()) SetAnimatorFloat(kAttackSpeed, CurrentAttackSpeed());
+}
+
 void AnimatedUnitBase::AddBuff(const BuffPtr& buff) {
   TypedUnitBase::AddBuff(buff);
-  if (IsPlaying()) SetAnimatorFloat(kAttackSpeed, CurrentAttackSpeed());
+  UpdateAttackSpeed();
 }
 
 void AnimatedUnitBase::RemoveBuff(const BuffPtr& buff) {
   TypedUnitBase::RemoveBuff(buff);
-  if (IsPlaying()) SetAnimatorFloat(kAttackSpeed, CurrentAttackSpeed());
+  UpdateAttackSpeed();
 }
 
 void AnimatedUnitBase::OnTargetDefeated(BattleUnit* unit, BattleUnit* attacker) {

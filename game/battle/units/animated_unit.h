@@ -28,6 +28,8 @@ class AnimatedUnitBase : public TypedUnitBase {
   engine::Animator* UnitAnimator() const { return animator_.Get(); }
   // The profile's attack speed folded through the unit's buffs.
   float CurrentAttackSpeed() const;
+  // Hands the current attack speed to the animator (after the profile's speed changed).
+  void UpdateAttackSpeed();
 
   void AddBuff(const BuffPtr& buff) override;
   void RemoveBuff(const BuffPtr& buff) override;

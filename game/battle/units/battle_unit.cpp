@@ -332,6 +332,8 @@ void BattleUnit::Disengage() {
 }
 
 void BattleUnit::ResetTargetUnit() {
+  // A target cleared from outside (a skill) lets go of its events too.
+  Disengage();
   target_ = nullptr;
   targetInAttackRange_ = false;
   hasAttackedTarget_ = false;

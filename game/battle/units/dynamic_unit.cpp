@@ -199,16 +199,19 @@ float DynamicUnitBase::CurrentMoveSpeed() const {
   return speed;
 }
 
-void DynamicUnitBase::AddBuff(const BuffPtr& buff) {
-  AnimatedUnitBase::AddBuff(buff);
+void DynamicUnitBase::UpdateMoveSpeed() {
   if (IsPlaying())
     if (engine::NavMeshAgent* agent = agent_.Get()) agent->SetSpeed(CurrentMoveSpeed());
 }
 
+void DynamicUnitBase::AddBuff(const BuffPtr& buff) {
+  AnimatedUnitBase::AddBuff(buff);
+  UpdateMoveSpeed();
+}
+
 void DynamicUnitBase::RemoveBuff(const BuffPtr& buff) {
   AnimatedUnitBase::RemoveBuff(buff);
-  if (IsPlaying())
-    if (engine::NavMeshAgent* agent = agent_.Get()) agent->SetSpeed(CurrentMoveSpeed());
+  UpdateMoveSpeed();
 }
 
 void DynamicUnitBase::StopAgent() {

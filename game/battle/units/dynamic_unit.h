@@ -46,6 +46,8 @@ class DynamicUnitBase : public AnimatedUnitBase {
   void SetFightGroup(FightGroup* group);
   // The profile's move speed folded through the unit's buffs.
   float CurrentMoveSpeed() const;
+  // Hands the current move speed to the agent (after the profile's speed changed).
+  void UpdateMoveSpeed();
 
   void NavigateToTarget();
   void NavigateToLocator();
