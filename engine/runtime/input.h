@@ -1,6 +1,6 @@
 #pragma once
-// Keyboard, touch and mouse input of the current frame. Tests and the platform layer inject
-// events; they take effect at the input phase of the next Step.
+// Keyboard, touch and mouse input of the current frame. Tests and the platform
+// layer inject events; they take effect at the input phase of the next Step.
 #include <array>
 #include <string>
 #include <string_view>
@@ -71,6 +71,17 @@ enum class KeyCode {
   F10,
   F11,
   F12,
+  // The numeric keypad's digits.
+  Keypad0,
+  Keypad1,
+  Keypad2,
+  Keypad3,
+  Keypad4,
+  Keypad5,
+  Keypad6,
+  Keypad7,
+  Keypad8,
+  Keypad9,
   Count
 };
 

@@ -95,9 +95,14 @@ void ScrollRect::OnDisable() {
   velocity_ = glm::vec2(0.0f);
 }
 
+// The post-layout pass: besides measuring, it takes the content's present position as the
+// start of this frame's motion, so that content a subclass moved to make room (a recycling list
+// shifting its views) does not count as the player's drag in the velocity.
 void ScrollRect::Rebuild() {
   if (RectTransform* c = content.Get()) LayoutRebuilder::ForceRebuildLayoutImmediate(c);
   UpdateBounds();
+  UpdateScrollbars(glm::vec2(0.0f));
+  UpdatePrevData();
 }
 
 void ScrollRect::EnsureLayoutHasRebuilt() {

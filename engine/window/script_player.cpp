@@ -51,6 +51,8 @@ KeyCode ParseKey(std::string_view name) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (name[0] - 'a'));
   if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (name[0] - '0'));
+  if (name.size() == 3 && name.starts_with("kp") && name[2] >= '0' && name[2] <= '9')
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + (name[2] - '0'));
   return KeyCode::None;
 }
 

@@ -18,7 +18,9 @@
 //   down TARGET / up [TARGET]    press / release (at the target, or where the pointer is)
 //   move TARGET [SECONDS]        moves the pressed pointer there over that time (default a frame)
 //   drag FROM TO [SECONDS]       down, move, up
-//   key NAME                     press and release: escape, return, space, backspace, tab, a-z, 0-9
+//   key NAME                     press and release: escape, return, space, backspace, tab, a-z,
+//   0-9,
+//                                kp0-kp9 (the numeric keypad)
 //   type TEXT                    the rest of the line, as typed into the field being edited
 //   pointer mouse|touch          what the pointer commands drive (default: the mouse)
 //   screenshot NAME              the frame as NAME.png

@@ -105,6 +105,22 @@ TEST_F(InputMapperTest, TypedTextReachesTheFieldAndEscapeIsTheBackKey) {
   EXPECT_EQ(field->text(), "");  // Escape gives back the text editing began with
 }
 
+TEST_F(InputMapperTest, KeypadDigitsAreKeysOfTheirOwn) {
+  const std::pair<SDL_Keycode, engine::KeyCode> keys[] = {
+      {SDLK_KP_0, engine::KeyCode::Keypad0},
+      {SDLK_KP_1, engine::KeyCode::Keypad1},
+      {SDLK_KP_9, engine::KeyCode::Keypad9},
+      {SDLK_0, engine::KeyCode::Alpha0},
+  };
+  for (const auto& [sdl, key] : keys) {
+    Key(SDL_KEYDOWN, sdl);
+    Step();
+    EXPECT_TRUE(engine::Input::GetKeyDown(key)) << SDL_GetKeyName(sdl);
+    Key(SDL_KEYUP, sdl);
+    Step();
+  }
+}
+
 TEST_F(InputMapperTest, FocusPausesAndQuitAsksToQuit) {
   Window(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(engine_.application().isPaused);
