@@ -305,6 +305,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                     this);
     return;
   }
+  OnParentChanging();
   GameObject* go = gameObject();
   glm::vec3 wp = position();
   glm::quat wr = rotation();

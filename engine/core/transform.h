@@ -86,7 +86,9 @@ class Transform : public Component {
 
  protected:
   bool CanBeDisabled() const override { return false; }
-  // Called after the parent or the sibling order changed (layout-aware subclasses hook in).
+  // Called just before the parent changes, and after the parent or the sibling order changed
+  // (layout-aware subclasses hook in).
+  virtual void OnParentChanging() {}
   virtual void OnHierarchyChanged() {}
   void MarkChanged() { hasChanged = true; }
 

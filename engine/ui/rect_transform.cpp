@@ -130,6 +130,15 @@ void RectTransform::ChangeRect(Fn&& fn) {
   if (after.size() != before.size()) LayoutRebuilder::OnDimensionsChanged(this);
 }
 
+// A stretched rectangle changes size with its parent: its children are brought in step with
+// the rectangle they were placed in, so that they keep their anchored positions in the new one.
+void RectTransform::OnParentChanging() {
+  if (!Stretches(this)) return;
+  const Rect pr = ParentRect();
+  ValidateIn(pr);
+  PrepareChildren(RectFor(pr.size()));
+}
+
 void RectTransform::OnHierarchyChanged() {
   const Rect pr = ParentRect();
   if (!synced_) {
@@ -139,6 +148,7 @@ void RectTransform::OnHierarchyChanged() {
   } else {
     Sync(pr);  // the parent change kept the local values: keep the anchored position
   }
+  if (Stretches(this)) SyncChildren(RectFor(pr.size()));
   LayoutRebuilder::OnHierarchyChanged(this);
 }
 
@@ -240,7 +250,10 @@ void RectTransform::GetWorldCorners(glm::vec3 (&c)[4]) const {
 }
 
 void RectTransform::Fields(FieldVisitor& v) {
-  Validate();
+  // A copy not yet placed keeps its anchored values as the truth: validating it here (during
+  // Instantiate's reference remap, before it has its parent) would fix its children against a
+  // parent rectangle it does not have yet.
+  if (!(copied_ && !synced_)) Validate();
   Transform::Fields(v);
   v.Field("anchorMin", anchor_min_);
   v.Field("anchorMax", anchor_max_);

@@ -100,6 +100,7 @@ class RectTransform : public Transform {
   }
 
  protected:
+  void OnParentChanging() override;
   void OnHierarchyChanged() override;
   // Objects copied or re-created without a parent change notice (Instantiate, a replaced
   // transform) come in step here, before anything walks them.

@@ -49,6 +49,10 @@ class Singleton : public engine::MonoBehaviour {
     return State().instance.Get();
   }
 
+  // The instance that has woken, if any: never searches, creates or warns (for per-frame
+  // callers that have a fall-back when the scene has none).
+  static T* Existing() { return State().instance.Get(); }
+
   static bool ApplicationIsQuitting() { return State().applicationIsQuitting; }
   static void SetApplicationIsQuitting(bool value) { State().applicationIsQuitting = value; }
 

@@ -82,6 +82,13 @@ void GameCamera::ApplyCameraParams(const CameraParams& params) {
 
 void GameCamera::OnGameLoaded(GameManager* manager) {
   ArenaLogic* arena = manager->Arena();
+  // The arena's pointer picking goes through this camera (the main one once it is gone).
+  if (arena && mainCamera)
+    arena->pointerToRay = [self = engine::Ref<GameCamera>(this)](glm::vec2 p) {
+      if (self) return self->PointerToRay(p);
+      const engine::Camera* camera = engine::Camera::main();
+      return camera ? camera->ScreenPointToRay(p) : engine::Ray();
+    };
   if (!focus_ || !arena || !cameraRoot) return;
   TitanLocator* blue = arena->GetLocator<TitanLocator>(Team::Blue);
   TitanLocator* red = arena->GetLocator<TitanLocator>(Team::Red);

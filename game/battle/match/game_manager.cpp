@@ -17,6 +17,7 @@
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/screens/match/ui_game.h"
+#include "game/screens/overlays/ui_load_screen.h"
 #include "platform/relay/relay_client.h"
 
 namespace game {
@@ -146,6 +147,9 @@ void GameManager::Load() {
   resultPending_ = false;
   loading_ = true;
   if (!View()) RegisterCalls(Client().AddView(MATCH_VIEW_ID));
+  // Every match load shows its progress, whichever path started it (the search, the
+  // computer fall-back, the home page's test button).
+  if (UILoadScreen* loading = UILoadScreen::Existing()) loading->LinkToLoader(this);
   Loader::Load();
 }
 

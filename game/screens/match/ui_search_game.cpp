@@ -2,7 +2,6 @@
 
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
-#include "game/screens/overlays/ui_load_screen.h"
 
 namespace game {
 
@@ -50,10 +49,7 @@ void UISearchGame::CancelSearch() {
 }
 
 void UISearchGame::LoadGame(PhotonManager*) {
-  if (GameManager* manager = GameManager::GetInstance()) {
-    if (UILoadScreen* loading = UILoadScreen::GetInstance()) loading->LinkToLoader(manager);
-    manager->Load();
-  }
+  if (GameManager* manager = GameManager::GetInstance()) manager->Load();
   Hide(0.0f);
 }
 

@@ -141,6 +141,45 @@ TEST_F(RectTransformTest, CloneUnderAnotherParentKeepsAnchoredPosition) {
   ExpectVec(copy->anchoredPosition(), {15, -15});
 }
 
+// A stretched template (a window filling its parent, a stretched content panel inset by 10,
+// a 20 x 20 badge in the panel's upper-right corner) copied into a 200 x 100 parent: the badge
+// sits in the new parent's corner whether the copy is made under it or moved there after.
+TEST_F(RectTransformTest, ChildrenOfAStretchedCopyFollowItsNewParent) {
+  auto stretch = [](RectTransform* r, float inset) {
+    r->SetAnchorMin({0, 0});
+    r->SetAnchorMax({1, 1});
+    r->SetOffsetMin({inset, inset});
+    r->SetOffsetMax({-inset, -inset});
+  };
+  auto* holder = Box("Holder", nullptr, {500, 500}, {60, 40});
+  auto* templ = Box("Window", holder, {0, 0}, {0, 0});
+  stretch(templ, 0);
+  auto* content = Box("Content", templ, {0, 0}, {0, 0});
+  stretch(content, 10);
+  auto* badge = Box("Badge", content, {0, 0}, {20, 20});
+  badge->SetAnchorMin({1, 1});
+  badge->SetAnchorMax({1, 1});
+  badge->SetPivot({1, 1});
+  badge->SetAnchoredPosition({0, 0});
+
+  for (const bool parentedByInstantiate : {true, false}) {
+    SCOPED_TRACE(parentedByInstantiate ? "made under the parent" : "moved under it after");
+    RectTransform* parent = Parent();
+    engine::GameObject* copy = parentedByInstantiate
+                                   ? engine::Instantiate(templ->gameObject(), parent, false)
+                                   : engine::Instantiate(templ->gameObject());
+    if (!parentedByInstantiate) copy->transform()->SetParent(parent, false);
+    auto* copied = engine::AsRectTransform(copy->transform()->Find("Content/Badge"));
+    ASSERT_NE(copied, nullptr);
+    glm::vec3 c[4];
+    copied->GetWorldCorners(c);
+    const glm::vec3 p = parent->position();
+    ExpectVec(glm::vec2(c[0] - p), {170, 70});
+    ExpectVec(glm::vec2(c[2] - p), {190, 90});
+    ExpectVec(copied->anchoredPosition(), {0, 0});
+  }
+}
+
 TEST_F(RectTransformTest, ScreenPointToLocalPointOnOverlayCanvas) {
   auto* box = Box("B", nullptr, {300, 200}, {100, 50});
   glm::vec2 local;

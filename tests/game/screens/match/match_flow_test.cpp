@@ -4,8 +4,11 @@
 // Continue back to the menu. The match itself runs on the harness's test arena and army.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "game/battle/camera/game_camera.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
@@ -17,6 +20,7 @@
 #include "game/screens/match/ui_search_game.h"
 #include "game/screens/match/ui_skill_button.h"
 #include "game/screens/menu/ui_menu.h"
+#include "game/screens/overlays/ui_load_screen.h"
 #include "tests/common/match_harness.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
@@ -47,7 +51,8 @@ class MatchFromTheMenu : public MenuTest {
     MenuTest::SetUp();
     match_harness::RegisterHarnessTypes();
   }
-  // The match of the harness behind the scene's match controller, and a camera over its arena.
+  // The match of the harness behind the scene's match controller; the scene's battle camera
+  // shows its arena.
   void UseTestMatch() {
     game::GameManager* manager = game::GameManager::GetInstance();
     ASSERT_NE(manager, nullptr);
@@ -57,15 +62,17 @@ class MatchFromTheMenu : public MenuTest {
     params.GetReadyTime = 4.0f;
     params.GameTime = 12;
     manager->SetBattleParams(params);
-    engine::GameObject* cam = engine::GameObject::Create("Arena Camera");
-    cam->SetTag("MainCamera");
-    camera_ = cam->AddComponent<engine::Camera>();
-    cam->transform()->SetPosition({0.0f, 40.0f, -10.0f});
-    cam->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    battle_ = game::GameCamera::GetInstance();
+    ASSERT_NE(battle_, nullptr);
+    ASSERT_TRUE(battle_->mainCamera) << "the start-up scene carries the camera rig";
+    ASSERT_NE(battle_->focus(), nullptr) << "the camera took its tuning from the title data";
   }
-  glm::vec2 ScreenOf(const glm::vec3& p) const { return glm::vec2(camera_->WorldToScreenPoint(p)); }
+  // Where an arena point shows on the screen, as the battle camera draws it.
+  glm::vec2 ScreenOf(const glm::vec3& p) const {
+    return glm::vec2(battle_->mainCamera->WorldToScreenPoint(p));
+  }
 
-  engine::Camera* camera_ = nullptr;
+  game::GameCamera* battle_ = nullptr;
 };
 
 TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
@@ -80,9 +87,15 @@ TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
   ASSERT_NE(hud, nullptr);
   EXPECT_FALSE(search->window()->IsVisible());
 
-  // Play: the search window shows; no relay answers, so the computer opponent takes over.
+  game::UILoadScreen* loading = game::UILoadScreen::GetInstance();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_FALSE(loading->window()->IsVisible());
+
+  // Play: the search window shows; no relay answers, so the computer opponent takes over and
+  // the match load shows its progress in the loading window.
   Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
   EXPECT_TRUE(search->window()->IsVisible());
+  ASSERT_TRUE(Pump([&] { return loading->window()->IsVisible(); })) << Errors();
   game::UIPreGame* banner = hud->PreGame();
   ASSERT_TRUE(Pump([&] { return banner->window()->IsVisible(); })) << Errors();
   EXPECT_FALSE(search->window()->IsVisible());
@@ -92,16 +105,36 @@ TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
   ASSERT_TRUE(Pump([&] { return manager->Playing(); }));
   Advance(1.0f);
   EXPECT_FALSE(game::UIMenu::GetInstance()->window()->IsVisible());
+  EXPECT_FALSE(loading->window()->IsVisible());
+  EXPECT_EQ(loading->progressLabel->text(), "100.0 %");
 
-  // A drag from the first launch button onto the centre lane's spawn point.
+  // The camera stands at the whole-arena position and takes input once the match is loaded.
+  EXPECT_TRUE(battle_->InputEnabled);
+  const glm::vec3 wholeArena = battle_->focus()->GetCameraPos(true, false);
+  EXPECT_LT(glm::distance(battle_->cameraRoot->position(), wholeArena), 0.01f);
+
+  // A drag from the first launch button onto the left lane's spawn point, aimed where the
+  // battle camera shows it: the camera gives up input and frames the whole arena meanwhile.
   game::MonsterController* controller = manager->LocalPlayerMonsterControllers().front();
-  game::SpawnLocator* centre =
-      manager->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Center, game::Team::Blue);
+  game::SpawnLocator* left =
+      manager->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Left, game::Team::Blue);
   engine::GameObject* button = Object(kGame + "MonsterMenu/MonsterButton0");
   ASSERT_NE(button, nullptr);
-  Drag(ScreenCentre(button), ScreenOf(centre->Position()), 8);
+  const glm::vec2 from = ScreenCentre(button), to = ScreenOf(left->Position());
+  Touch(from, engine::TouchPhase::Began);
+  Step(kFrame);
+  for (int i = 1; i <= 8; ++i) {
+    Touch(from + (to - from) * (i / 8.0f), engine::TouchPhase::Moved);
+    Step(kFrame);
+  }
+  EXPECT_FALSE(battle_->InputEnabled);
+  EXPECT_TRUE(battle_->FocusWholeArena);
+  Touch(to, engine::TouchPhase::Ended);
+  Step(kFrame);
   ASSERT_TRUE(Pump([&] { return controller->CurrentStatus() == Status::Alive; })) << Errors();
-  EXPECT_EQ(controller->GetMonster()->GetSpawnLocator(), centre);
+  EXPECT_EQ(controller->GetMonster()->GetSpawnLocator(), left);
+  EXPECT_TRUE(battle_->InputEnabled);
+  EXPECT_FALSE(battle_->FocusWholeArena);
   EXPECT_NE(hud->Overlay()->BarOf(controller->GetMonster()), nullptr);
 
   // Its skill, from the ring on its button once the energy covers the cost.
