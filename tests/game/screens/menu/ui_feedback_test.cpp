@@ -69,10 +69,7 @@ class CardBoard {
   testing_support::LoopbackHttpServer http_;
 };
 
-// Disabled for now: about one run in five under load the second send never shows the success
-// group within the pump's time (and the busy state after the refused send can already be over
-// when it is checked); the form's upload sequencing needs a look before this runs again.
-TEST_F(MenuTest, DISABLED_TheFeedbackFormPostsACardToTheBoard) {
+TEST_F(MenuTest, TheFeedbackFormPostsACardToTheBoard) {
   CardBoard board;
   BootToMenu();
   // The form as the tutorial makes it, with the board's settings of this deployment.
@@ -85,9 +82,9 @@ TEST_F(MenuTest, DISABLED_TheFeedbackFormPostsACardToTheBoard) {
   form->trelloToken = "t";
   form->boardName = "Feedback";
   form->listName = "Inbox";
-  // It connects as it starts: boards, the board, its lists.
+  // It connects as it starts: boards, the board, its lists. The reply to the last may still be
+  // on its way when the player sends: the send waits for it.
   ASSERT_TRUE(Pump([&] { return board.listsRead > 0; }));
-  Advance(0.5f);
   engine::Ref<game::UIFeedback> alive(form);
 
   // Send works from three characters on.
@@ -122,6 +119,7 @@ TEST_F(MenuTest, DISABLED_TheFeedbackFormPostsACardToTheBoard) {
   EXPECT_EQ(card->at("idList"), "l1");
   EXPECT_EQ(card->at("pos"), "top");
   EXPECT_FALSE(form->inputField->gameObject()->activeSelf());
+  EXPECT_EQ(board.listsRead, 1) << "connected once";
   Advance(2.2f);
   EXPECT_FALSE(alive) << "the form closes itself 2 s after thanking";
 }
