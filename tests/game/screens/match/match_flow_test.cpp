@@ -1,17 +1,25 @@
 // A match played from the menu by touches alone, on the start-up scene over the embedded
 // backend: Play on the home page, the search that falls back to the computer opponent, the
 // banner, a monster dragged onto a lane, its skill cast from its button, the end panel, and
-// Continue back to the menu. The match itself runs on the harness's test arena and army.
+// Continue back to the menu. The first match runs on the harness's test arena and army; the
+// others on the game's own services: the backend's assets, the discard panel, the default
+// contents and the arena they name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "game/battle/camera/game_camera.h"
+#include "game/battle/content/content_manager.h"
+#include "game/battle/match/game_contents.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/match/relay_engine_service.h"
+#include "game/battle/projectiles/status_projectiles.h"
+#include "game/battle/units/minion.h"
+#include "game/screens/match/ui_discard_monsters.h"
 #include "game/screens/match/ui_end_game.h"
 #include "game/screens/match/ui_game.h"
 #include "game/screens/match/ui_game_overlay.h"
@@ -20,6 +28,7 @@
 #include "game/screens/match/ui_search_game.h"
 #include "game/screens/match/ui_skill_button.h"
 #include "game/screens/menu/ui_menu.h"
+#include "game/screens/menu/ui_monster_item.h"
 #include "game/screens/overlays/ui_load_screen.h"
 #include "tests/common/match_harness.h"
 #include "tests/game/screens/menu/menu_fixture.h"
@@ -70,6 +79,29 @@ class MatchFromTheMenu : public MenuTest {
   // Where an arena point shows on the screen, as the battle camera draws it.
   glm::vec2 ScreenOf(const glm::vec3& p) const {
     return glm::vec2(battle_->mainCamera->WorldToScreenPoint(p));
+  }
+
+  // Play against the computer on the game's own services; the discard panel is left to the
+  // caller. Null when no panel came.
+  game::UIDiscardMonsters* PlayUntilTheDiscardPanel() {
+    game::PhotonManager::GetInstance()->SetTransportFactory(
+        [] { return std::make_unique<NoRelay>(); });
+    Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
+    game::UIDiscardMonsters* panel = nullptr;
+    Pump([&] {
+      auto panels = engine::FindObjectsOfType<game::UIDiscardMonsters>();
+      panel = panels.empty() ? nullptr : panels.front();
+      return panel != nullptr;
+    });
+    return panel;
+  }
+  void TapCard(game::UIDiscardMonsters* panel, int slot) {
+    TapAt(ScreenCentre(panel->monsters[static_cast<std::size_t>(slot)]->picture->gameObject()));
+  }
+  static std::vector<std::string> Codes(const std::vector<game::MonsterControllerData>& army) {
+    std::vector<std::string> codes;
+    for (const auto& m : army) codes.push_back(m.code);
+    return codes;
   }
 
   game::GameCamera* battle_ = nullptr;
@@ -156,6 +188,70 @@ TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
   EXPECT_FALSE(hud->window()->IsVisible());
   EXPECT_EQ(hud->Overlay()->BarCount(), 0u);
   ASSERT_TRUE(Pump([&] { return !manager->Arena(); })) << "the match unloads";
+}
+
+TEST_F(MatchFromTheMenu, TheOpponentBringsWhatTheDiscardPanelLeavesIt) {
+  BootToMenu();
+  game::UIDiscardMonsters* panel = PlayUntilTheDiscardPanel();
+  ASSERT_NE(panel, nullptr) << Errors();
+  EXPECT_EQ(panel->transform()->parent()->gameObject(), Object("UI/UI Canvas"));
+  std::vector<std::string> shown;
+  for (const auto& card : panel->monsters) shown.push_back(card->State().Code);
+  ASSERT_EQ(shown.size(), 5u);
+  TapCard(panel, 2);
+  TapCard(panel, 4);
+  Tap(panel->readyButton.Get());
+  game::GameManager* manager = game::GameManager::GetInstance();
+  ASSERT_TRUE(Pump([&] { return manager->Playing(); })) << Errors();
+  EXPECT_TRUE(engine::FindObjectsOfType<game::UIDiscardMonsters>().empty());
+  game::GameContents* contents = game::ContentManager::GetInstance()->GetGameContents();
+  ASSERT_NE(contents, nullptr);
+  game::PlayerGameContents* opponent = contents->GetPlayerContents(game::Team::Red);
+  ASSERT_NE(opponent, nullptr);
+  EXPECT_EQ(Codes(opponent->Monsters()), (std::vector<std::string>{shown[0], shown[1], shown[3]}));
+  EXPECT_EQ(manager->MonsterControllers(game::Team::Red).size(), 3u);
+}
+
+// The portal of the minion-summoning skill brings out the minions of the caster's own titan
+// kind, from the match's contents, at the spawn point the caster came from.
+TEST_F(MatchFromTheMenu, APortalBringsOutTheMinionsOfTheCastersContents) {
+  BootToMenu();
+  game::UIDiscardMonsters* panel = PlayUntilTheDiscardPanel();
+  ASSERT_NE(panel, nullptr) << Errors();
+  TapCard(panel, 1);
+  TapCard(panel, 2);
+  Tap(panel->readyButton.Get());
+  game::GameManager* manager = game::GameManager::GetInstance();
+  ASSERT_TRUE(Pump([&] { return manager->Playing(); })) << Errors();
+  game::MonsterController* controller = manager->LocalPlayerMonsterControllers().front();
+  game::SpawnLocator* left =
+      manager->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Left, game::Team::Blue);
+  ASSERT_NE(left, nullptr);
+  auto& client = game::RelayEngineService::Client();
+  controller->Spawn(left, client.AllocateViewId(), 0.0f);
+  ASSERT_TRUE(Pump([&] { return controller->CurrentStatus() == Status::Alive; })) << Errors();
+  game::BattleUnit* caster = controller->GetMonster();
+
+  engine::GameObject* visual = engine::GameObject::Create("Portal Template");
+  engine::GameObject::Create("Rings", visual->transform());
+  engine::GameObject::Create("{hit}", visual->transform());
+  auto* portal = game::Projectile::Launch<game::PortalProjectile>(visual, caster->gameObject(),
+                                                                  caster->transform()->position());
+  ASSERT_NE(portal, nullptr);
+  ASSERT_TRUE(
+      portal->Init(caster, nullptr, game::ProjectileData(true, 0.5f, 2.0f, false, 0, 0, 0, false)));
+  const std::vector<int> ids = {client.AllocateViewId(), client.AllocateViewId()};
+  portal->Execute(ids);
+  Advance(1.2f);
+  std::vector<game::Minion*> made;
+  for (game::Minion* minion : engine::FindObjectsOfType<game::Minion>())
+    if (std::find(ids.begin(), ids.end(), minion->SyncID()) != ids.end()) made.push_back(minion);
+  ASSERT_EQ(made.size(), 2u) << Errors();
+  for (game::Minion* minion : made) {
+    EXPECT_EQ(minion->Team(), game::Team::Blue);
+    EXPECT_EQ(minion->GetSpawnLocator(), left);
+  }
+  EXPECT_TRUE(engine::FindObjectsOfType<game::PortalProjectile>().empty()) << "closed";
 }
 
 TEST_F(MatchFromTheMenu, CancelOnTheSearchWindowEndsTheSearch) {
