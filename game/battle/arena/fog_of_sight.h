@@ -89,8 +89,10 @@ class SightFogEffect : public engine::MonoBehaviour {
  private:
   glm::vec2 TexelCoordinates(const glm::vec3& position) const;
   void DrawHardDisc(int cx, int cy, int radius);
+  void BuildClearBlocks();
+  bool BitSet(const std::vector<std::uint64_t>& bits, int tx, int ty) const;
   void DrawSoftRim(float cx, float cy, float radius);
-  void SoftPoint(float px, float py);
+  void SoftPoint(float px, float py, int tx, int ty);
 
   glm::vec3 origin_{0.0f};
   int mask_width_ = 0;
@@ -100,6 +102,13 @@ class SightFogEffect : public engine::MonoBehaviour {
   // rim being drawn its offsets.
   std::vector<int> run_half_width_;
   std::vector<glm::vec2> rim_steps_;
+  // One bit a texel, rows of bit_words_ words, built after the hard discs: blocks of 3 x 3 that
+  // are all clear, and the deeper boxes that let the rim leave whole chunks of points.
+  int bit_words_ = 0;
+  std::vector<std::uint64_t> block_bits_;
+  std::vector<std::uint64_t> deep_bits_;
+  std::vector<std::uint64_t> bits_scratch_;
+  std::vector<std::uint64_t> row_bits_;
   std::vector<Sight> unit_sights_;
   std::shared_ptr<engine::Texture2D> texture_;
   std::shared_ptr<engine::Material> material_;
