@@ -12,6 +12,7 @@
 #include "game/battle/content/content_types.h"
 #include "game/battle/match/match_types.h"
 #include "game/battle/projectiles/projectile_types.h"
+#include "game/battle/skills/skill_table.h"
 #include "game/data/data_types.h"
 #include "game/foundation/foundation_types.h"
 #include "game/foundation/resource_names.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
   RegisterMatchTypes();
   RegisterArenaTypes();
   RegisterProjectileTypes();
+  RegisterSkillClasses();
   RegisterBattleViewTypes();
   RegisterMenuTypes();
   RegisterMatchScreenTypes();

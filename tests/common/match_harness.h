@@ -3,7 +3,8 @@
 // the in-process loopback relay or one offline, on one manual clock stepped at a fixed 1/60 s.
 // The match's outside services are stand-ins: asset answers at once (or the error a test
 // sets), the small test arena ("scenes/TestArena" in the built-in assets) with its navigation
-// baked at load, one test monster class, and titans made at the titan markers.
+// baked at load, one test monster class (or the monsters' own skill classes), and titans made
+// at the titan markers.
 //
 // Random draws come from a seeded source, so a run is the same every time. The computer
 // opponent of an offline match stays idle unless a test brings one (SetOpponentFactory).
@@ -26,6 +27,7 @@
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/match_services.h"
 #include "game/battle/match/relay_engine_service.h"
+#include "game/battle/units/minion.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/game_types.h"
@@ -89,8 +91,6 @@ inline void RegisterHarnessTypes() {
   static bool registered = [] {
     game::RegisterAllTypes();
     game::ArenaLogic::RegisterArena<TestArena>("test");
-    game::Monster::RegisterClass<TestMonster>("01-000");
-    game::Monster::RegisterClass<TestMonster>("01-001");
     return true;
   }();
   (void)registered;
@@ -157,7 +157,15 @@ class TestServices : public game::MatchServices {
   int level = 1;
   std::map<std::string, std::unique_ptr<game::MonsterData>> monsters;
   std::vector<std::pair<game::Team, std::vector<int>>> waves;
+  // Set: each wave also makes its minions from this model, as the game does.
+  engine::Ref<engine::GameObject> minionModel;
+  game::TitanData::MinionProfile minionProfile;
   engine::Ref<engine::GameObject> monsterTemplate;
+  // False: the army's monsters are TestMonsters (the template carries one); true: each is of
+  // its code's own skill class.
+  bool skillClasses = false;
+  // The model template of a code (the others use `monsterTemplate`).
+  std::map<std::string, engine::Ref<engine::GameObject>> models;
   int titanHitPoints = 1000;
 
   // The result report: the queries sent, the rewards answered (after `pendingRewards` answers
@@ -234,6 +242,7 @@ class TestServices : public game::MatchServices {
     if (!monsterTemplate) {
       auto* model = engine::GameObject::Create("Monster Model");
       engine::GameObject::Create("{skill}", model->transform());
+      if (!skillClasses) model->AddComponent<TestMonster>();
       model->SetActive(false);
       monsterTemplate = engine::Ref<engine::GameObject>(model);
     }
@@ -241,7 +250,9 @@ class TestServices : public game::MatchServices {
     for (const std::string& code : army) {
       auto& data = monsters[std::to_string(static_cast<int>(team)) + code];
       if (!data) data = TestMonsterData(code);
-      out.push_back({team, code, monsterTemplate, data.get(), level});
+      auto model = models.find(code);
+      out.push_back(
+          {team, code, model != models.end() ? model->second : monsterTemplate, data.get(), level});
     }
     return out;
   }
@@ -254,6 +265,16 @@ class TestServices : public game::MatchServices {
   }
   void SpawnMinionWave(game::Team team, const std::vector<int>& syncIds) override {
     waves.emplace_back(team, syncIds);
+    if (!minionModel) return;
+    // As the game does: one minion a lane, in lane order.
+    game::GameManager* manager = game::GameManager::GetInstance();
+    std::size_t next = 0;
+    using Side = game::SpawnLocator::SpawnSide;
+    for (Side side : {Side::Left, Side::Center, Side::Right}) {
+      game::SpawnLocator* point = manager->Arena()->GetSpawnLocator(side, team);
+      if (!point || !point->CanSpawnMinion() || next >= syncIds.size()) continue;
+      game::Minion::Spawn(minionModel.Get(), point, syncIds[next++], minionProfile);
+    }
   }
   void UnloadContents() override {
     for (auto& r : roots_)

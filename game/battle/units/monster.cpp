@@ -8,6 +8,7 @@
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/match_calls.h"
 #include "game/battle/match/relay_engine_service.h"
+#include "game/foundation/game_debug.h"
 
 namespace game {
 
@@ -105,7 +106,9 @@ void Monster::CastSkill(bool checkEnergy) {
   OnCastSkill.Raise(this, static_cast<float>(SkillCost()));
 }
 
-void Monster::DoCastSkill(const relay::ValueList&) {}
+void Monster::DoCastSkill(const relay::ValueList&) {
+  PlayAudio(AudioManager::UnitEffectType::Skill, false, false);
+}
 
 std::string Monster::AcceptCast(const relay::CallInfo& info) {
   relay::RelayClient& client = RelayEngineService::Client();
@@ -124,6 +127,12 @@ void Monster::RegisterUnitCalls(relay::RelayView& view) {
       view, "DoCastSkill",
       [self](const relay::CallInfo&, const relay::ValueList& p) {
         if (!self) return;
+        // Defeated here before the call arrived (the sender saw it alive): no skill.
+        if (!self->IsAlive()) {
+          GameDebug::LogInfo(GameDebug::Tag::Battle, "A skill cast reached the defeated monster " +
+                                                         self->gameObject()->name());
+          return;
+        }
         const auto* list = p[0].Get<relay::ValueList>();
         self->DoCastSkill(list ? *list : relay::ValueList{});
       },

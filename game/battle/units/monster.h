@@ -4,8 +4,9 @@
 // cooldown, the "DoCastSkill" call that runs the skill on both devices in the relay's order,
 // and the hooks through which each monster's own class supplies its skill.
 //
-// Each monster code has its class, registered under the code (RegisterClass); the monster's
-// controller adds it to the model clone when the monster spawns.
+// Each monster code has its class, registered under the code (RegisterClass, from the table in
+// game/battle/skills/skill_table.h); the monster's controller adds it to the model clone when
+// the monster spawns.
 //
 // "DoCastSkill" is taken only from the device that owns the monster, and not sooner after the
 // previous accepted cast than the skill's cooldown (by the sender's clock, with a small margin
@@ -69,7 +70,8 @@ class Monster : public DynamicUnit<MonsterData::MonsterProfile> {
   virtual float GetSkillPotential() { return 0.0f; }
   // What "DoCastSkill" carries: by default one empty value.
   virtual relay::ValueList GetSkillParameters() { return {relay::Value()}; }
-  // Handler of "DoCastSkill", on every device.
+  // Handler of "DoCastSkill", on every device (never for a monster already defeated there); the
+  // base plays the skill sound, and every skill calls it first.
   virtual void DoCastSkill(const relay::ValueList& parameters);
 
  protected:

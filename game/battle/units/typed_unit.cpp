@@ -45,6 +45,21 @@ void TypedUnitBase::InitLayers(game::Team team, ArenaLocator* locator, int syncI
   BattleUnit::Init(team, locator, syncId);
 }
 
+namespace {
+
+// Whether `hit` belongs to a template the unit clones (its skill or projectile), whose "{hit}"
+// effects are the clones' own.
+bool InsideTemplate(const engine::GameObject* unit, const engine::GameObject* hit) {
+  for (const engine::Transform* t = hit->transform()->parent(); t && t->gameObject() != unit;
+       t = t->parent()) {
+    const std::string& name = t->gameObject()->name();
+    if (name == "{skill}" || name == "{projectile}") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TypedUnitBase::FindAttackChildren() {
   engine::GameObject* go = gameObject();
   if (Stats().HasProjectileAttack) {
@@ -63,6 +78,7 @@ void TypedUnitBase::FindAttackChildren() {
   }
   hitEffects_.clear();
   for (engine::GameObject* hit : SceneObjectExtensions::FindChildrenWithName(go, "{hit}")) {
+    if (InsideTemplate(go, hit)) continue;
     if (HitEffects().init)
       HitEffects().init(hit);
     else

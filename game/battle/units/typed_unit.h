@@ -74,6 +74,7 @@ class TypedUnitBase : public BattleUnit {
   // The "{hit}" effects found at Init, in depth-first order.
   std::size_t HitEffectCount() const { return hitEffects_.size(); }
   engine::GameObject* ProjectileSource() const { return projectileSource_.Get(); }
+  engine::GameObject* ProjectileRoot() const { return projectileRoot_.Get(); }
 
  protected:
   // The Init chain, top layer first: each layer finds what it needs, runs the layer below and

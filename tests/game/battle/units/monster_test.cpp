@@ -83,12 +83,15 @@ TEST_F(MonsterTest, ASpawnWithoutAProfileTemplateOrClassIsRefusedAndTheControlle
   const Case cases[] = {{"no profile", "01-000", false, true},
                         {"no model template", "01-000", true, false},
                         {"no class for the code", "09-999", true, true}};
+  // A model that carries no monster of its own: the code alone picks the class.
+  auto* bareModel = engine::GameObject::Create("Bare Model");
+  bareModel->SetActive(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     game::MonsterControllerData d;
     d.team = Team::Blue;
     d.code = c.code;
-    if (c.model) d.model = d_->services->monsterTemplate;
+    if (c.model) d.model = engine::Ref<engine::GameObject>(bareModel);
     if (c.profile) d.data = data.get();
     MonsterController bare(d);
     const std::size_t units = game::BattleUnit::RegisteredCount();

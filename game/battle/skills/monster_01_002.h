@@ -1,0 +1,71 @@
+#pragma once
+// 01-002: a slowing aura around the monster. The aura is the monster's "{skill}" object
+// itself, so it moves with the monster: a sphere that slows every enemy inside it for the
+// skill's duration. The one slow buff lives as long as the monster and is given out again at
+// each cast; ending the aura takes it off every unit that holds it.
+#include <memory>
+#include <string_view>
+
+#include "engine/routine/mono_behaviour.h"
+#include "game/battle/units/buff.h"
+#include "game/battle/units/monster.h"
+
+namespace game {
+
+class Monster_01_002 : public Monster {
+ public:
+  static constexpr std::string_view Code = "01-002";
+
+  // The aura, a component of the "{skill}" object.
+  class Skill : public engine::MonoBehaviour {
+   public:
+    Skill() = default;
+    Skill(const Skill& other) : MonoBehaviour(other) {}
+
+    // Units of `targetTeam` inside a sphere of `radius` (centred half a radius above the
+    // object) are slowed by `slowFactor` while the aura is active.
+    void Init(game::Team targetTeam, float radius, float duration, float slowFactor);
+    // Shows the aura; it ends `duration` seconds later (a second activation while it is
+    // active starts a second timer, and the first one ends it).
+    void Activate();
+    // Takes the buff off every holder and hides the aura; safe to repeat.
+    void Dispose();
+
+    const std::shared_ptr<SlowBuff>& Buff() const { return buff_; }
+    game::Team TargetTeam() const { return targetTeam_; }
+    float Duration() const { return duration_; }
+
+   protected:
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+   private:
+    engine::Routine DelayDisable();
+    BattleUnit* Affected(engine::Collider* other) const;
+
+    std::shared_ptr<SlowBuff> buff_;
+    game::Team targetTeam_ = game::Team::Neutral;
+    float duration_ = 0.0f;
+  };
+
+  Monster_01_002() = default;
+  Monster_01_002(const Monster_01_002& other) : Monster(other) {}
+
+  Skill* Aura() const { return skill_.Get(); }
+
+  void Init(game::Team team, const MonsterData::MonsterProfile& profile, ArenaLocator* locator,
+            int syncId) override;
+  void Defeat(BattleUnit* attacker) override;
+  float GetSkillPotential() override;
+  void DoCastSkill(const relay::ValueList& parameters) override;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void DisposeAura();
+
+  engine::Ref<Skill> skill_;
+};
+
+}  // namespace game
