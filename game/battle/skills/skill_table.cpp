@@ -9,6 +9,17 @@
 #include "game/battle/skills/monster_01_004.h"
 #include "game/battle/skills/monster_01_005.h"
 #include "game/battle/skills/monster_01_006.h"
+#include "game/battle/skills/monster_02_000.h"
+#include "game/battle/skills/monster_02_001.h"
+#include "game/battle/skills/monster_02_002.h"
+#include "game/battle/skills/monster_02_003.h"
+#include "game/battle/skills/monster_02_004.h"
+#include "game/battle/skills/monster_03_000.h"
+#include "game/battle/skills/monster_03_001.h"
+#include "game/battle/skills/monster_03_002.h"
+#include "game/battle/skills/monster_03_003.h"
+#include "game/battle/skills/monster_04_000.h"
+#include "game/battle/skills/monster_04_001.h"
 
 namespace game {
 
@@ -28,7 +39,10 @@ const std::vector<SkillClass>& Table() {
   static const std::vector<SkillClass> table = {
       Entry<Monster_01_000>(), Entry<Monster_01_001>(), Entry<Monster_01_002>(),
       Entry<Monster_01_003>(), Entry<Monster_01_004>(), Entry<Monster_01_005>(),
-      Entry<Monster_01_006>(),
+      Entry<Monster_01_006>(), Entry<Monster_02_000>(), Entry<Monster_02_001>(),
+      Entry<Monster_02_002>(), Entry<Monster_02_003>(), Entry<Monster_02_004>(),
+      Entry<Monster_03_000>(), Entry<Monster_03_001>(), Entry<Monster_03_002>(),
+      Entry<Monster_03_003>(), Entry<Monster_04_000>(), Entry<Monster_04_001>(),
   };
   return table;
 }

@@ -11,6 +11,17 @@
 #include "game/battle/skills/monster_01_004.h"
 #include "game/battle/skills/monster_01_005.h"
 #include "game/battle/skills/monster_01_006.h"
+#include "game/battle/skills/monster_02_000.h"
+#include "game/battle/skills/monster_02_001.h"
+#include "game/battle/skills/monster_02_002.h"
+#include "game/battle/skills/monster_02_003.h"
+#include "game/battle/skills/monster_02_004.h"
+#include "game/battle/skills/monster_03_000.h"
+#include "game/battle/skills/monster_03_001.h"
+#include "game/battle/skills/monster_03_002.h"
+#include "game/battle/skills/monster_03_003.h"
+#include "game/battle/skills/monster_04_000.h"
+#include "game/battle/skills/monster_04_001.h"
 #include "game/battle/skills/skill_table.h"
 #include "tests/game/battle/skills/skill_test_support.h"
 
@@ -31,7 +42,10 @@ Row Of() {
 const std::vector<Row>& Expected() {
   static const std::vector<Row> rows = {
       Of<Monster_01_000>(), Of<Monster_01_001>(), Of<Monster_01_002>(), Of<Monster_01_003>(),
-      Of<Monster_01_004>(), Of<Monster_01_005>(), Of<Monster_01_006>(),
+      Of<Monster_01_004>(), Of<Monster_01_005>(), Of<Monster_01_006>(), Of<Monster_02_000>(),
+      Of<Monster_02_001>(), Of<Monster_02_002>(), Of<Monster_02_003>(), Of<Monster_02_004>(),
+      Of<Monster_03_000>(), Of<Monster_03_001>(), Of<Monster_03_002>(), Of<Monster_03_003>(),
+      Of<Monster_04_000>(), Of<Monster_04_001>(),
   };
   return rows;
 }
