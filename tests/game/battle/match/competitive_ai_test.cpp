@@ -15,6 +15,7 @@
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "tests/common/match_harness.h"
+#include "tests/game/battle/units/unit_models.h"
 
 namespace {
 
@@ -57,11 +58,18 @@ game::AIRandom Draws(std::vector<float> values) {
 }
 
 // An offline match whose armies are "ai-1", "ai-2", "ai-3" of the given hit points; the match
-// controller's opponent is the harness's idle one, so the test plays its own.
+// controller's opponent is the harness's idle one, so the test plays its own. With `walking`
+// the monsters are built like content models (animator, navigation agent): they march down
+// their lane and fight; without, they stand where they are put.
 Device& OfflineMatch(MatchWorld& world, std::initializer_list<int> hitPoints = {200, 500, 300},
-                     int gameTime = 180) {
+                     int gameTime = 180, bool walking = false) {
   RegisterTypes();
   Device& d = world.AddOffline();
+  if (walking) {
+    engine::GameObject* model = unit_models::UnitModel("Walking Monster Model");
+    engine::GameObject::Create("{skill}", model->transform());
+    d.services->monsterTemplate = engine::Ref<engine::GameObject>(model);
+  }
   d.services->army = {"ai-1", "ai-2", "ai-3"};
   int i = 0;
   for (int hp : hitPoints) {
@@ -323,11 +331,12 @@ struct MatchOutcome {
   // Every unit left at the end and its hit points: a fingerprint of the whole fight.
   std::vector<std::pair<int, float>> units;
   int blueLaunches = 0, redLaunches = 0;
+  int monsterHitsOnMonsters = 0;  // the armies met and fought
 };
 
 MatchOutcome PlayComputerAgainstComputer(unsigned seed) {
   MatchWorld world(seed);
-  Device& d = OfflineMatch(world, {200, 500, 300}, 60);
+  Device& d = OfflineMatch(world, {200, 500, 300}, 60, true);
   d.manager->SetOpponentFactory([seed](game::GameManager& m) {
     return std::make_unique<CompetitiveAI>(m, game::AIRandom(seed + 1));
   });
@@ -338,8 +347,13 @@ MatchOutcome PlayComputerAgainstComputer(unsigned seed) {
   if (!world.LoadAndPlay()) return out;
   for (Team team : {Team::Blue, Team::Red})
     for (MonsterController* c : d.manager->MonsterControllers(team))
-      c->OnStatusChanged.Add([&out, team](MonsterController*, Status s) {
+      c->OnStatusChanged.Add([&out, team](MonsterController* self, Status s) {
         if (s == Status::Spawning) ++(team == Team::Blue ? out.blueLaunches : out.redLaunches);
+        if (s != Status::Alive) return;
+        self->GetMonster()->OnDamageReceived.Add(
+            [&out](game::BattleUnit*, game::BattleUnit* attacker, float, bool) {
+              if (dynamic_cast<game::Monster*>(attacker)) ++out.monsterHitsOnMonsters;
+            });
       });
   CompetitiveAI blue(*d.manager, game::AIRandom(seed + 2), Team::Blue);
   while (d.manager->Playing()) {
@@ -359,11 +373,26 @@ MatchOutcome PlayComputerAgainstComputer(unsigned seed) {
   return out;
 }
 
+TEST(CompetitiveAI, ALaunchedMonsterMarchesDownItsLaneAndAttacksTheEnemyTitan) {
+  MatchWorld world;
+  Device& d = OfflineMatch(world, {200, 500, 300}, 180, true);
+  ASSERT_TRUE(world.LoadAndPlay());
+  game::Monster* blue = LaunchBlue(world, d, "ai-2", Side::Center);
+  ASSERT_NE(blue, nullptr);
+  game::Titan* red = d.manager->GetTitan(Team::Red);
+  const float full = red->CurrentHitPoints();
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return blue->TargetUnit() == red && blue->TargetInAttackRange(); }, 30.0))
+      << "still at " << blue->Position().x << ", " << blue->Position().z;
+  ASSERT_TRUE(world.RunUntil([&] { return red->CurrentHitPoints() < full; }, 5.0));
+}
+
 TEST(CompetitiveAI, ASeededComputerAgainstComputerMatchEndsTheSameEveryRun) {
   const MatchOutcome first = PlayComputerAgainstComputer(77);
   EXPECT_GT(first.blueLaunches, 0);
   EXPECT_GT(first.redLaunches, 0);
   EXPECT_GT(first.blueLaunches + first.redLaunches, 4);
+  EXPECT_GT(first.monsterHitsOnMonsters, 0) << "the launched monsters march and fight";
   for (int run = 0; run < 2; ++run) {
     const MatchOutcome again = PlayComputerAgainstComputer(77);
     EXPECT_EQ(again.info.winner, first.info.winner);
@@ -374,6 +403,7 @@ TEST(CompetitiveAI, ASeededComputerAgainstComputerMatchEndsTheSameEveryRun) {
     EXPECT_EQ(again.units, first.units);
     EXPECT_EQ(again.blueLaunches, first.blueLaunches);
     EXPECT_EQ(again.redLaunches, first.redLaunches);
+    EXPECT_EQ(again.monsterHitsOnMonsters, first.monsterHitsOnMonsters);
   }
 }
 
