@@ -70,6 +70,8 @@ Device& OfflineMatch(MatchWorld& world, std::initializer_list<int> hitPoints = {
     engine::GameObject::Create("{skill}", model->transform());
     d.services->monsterTemplate = engine::Ref<engine::GameObject>(model);
   }
+  // The army's monsters are the PotentialMonster classes registered for their codes.
+  d.services->skillClasses = true;
   d.services->army = {"ai-1", "ai-2", "ai-3"};
   int i = 0;
   for (int hp : hitPoints) {

@@ -160,7 +160,9 @@ TEST_F(Family0304Test, TheChargeReachesNoFurtherThanItsRangeAndNeedsATargetOnThi
 TEST_F(Family0304Test, TheSelfDestructionHitsEveryoneButItsTeamAndThenItself) {
   auto* m = Spawn<game::Monster_03_001>(Team::Blue, "03-001", {0, 0, 0});
   ASSERT_NE(m, nullptr);
-  const auto& skill = m->Profile().Skill;  // 2 s, 300 damage
+  // Less damage than the plain units' 200 hit points, so each hit shows whole.
+  m->MutableProfile().Skill.Damage = 150;
+  const auto& skill = m->Profile().Skill;  // 2 s
   game::Monster* enemy = Unit(Team::Red, {3, 0, 0});
   game::GemGuardian* guardian = Guardian({0, 0, 3});
   game::Monster* mate = Unit(Team::Blue, {-3, 0, 0});
@@ -304,7 +306,7 @@ TEST_F(Family0304Test, TheTheftReturnsNothingWhenTheTargetOrTheThiefIsGone) {
       m->ReceiveDamage(nullptr, 1e6f, false);
     Run(m->Profile().Skill.Duration + 2.0);
     EXPECT_FALSE(m->SkillObject()->activeSelf()) << "no orb";
-    EXPECT_FLOAT_EQ(m->CurrentHitPoints(), after) << "no health back";
+    EXPECT_FLOAT_EQ(m->CurrentHitPoints(), targetGoes ? after : 0.0f) << "no health back";
     if (targetGoes) d_->manager->GetMonsterController(Team::Blue, "04-000")->Return();
     Frame();
   }
