@@ -92,8 +92,27 @@ bool ValidRequestId(const std::string& id) {
   return id.size() <= 64 && IsPrintableAscii(id);
 }
 
+// A request's integer field takes only a number written as an integer. The JSON library turns a
+// number with a fraction or an exponent into an integer by a plain cast, which is undefined for
+// a value past the integer's range (1e39 for a start position); such a number is refused before
+// the model is read, as the cloud functions' own arguments refuse it. Request models are flat,
+// so the field types are those of a default-made model.
+template <class T>
+void RefuseNonIntegers(const Json& body) {
+  static const Json shape = T{};
+  if (!shape.is_object()) return;
+  for (const auto& [key, expected] : shape.items()) {
+    if (!expected.is_number_integer()) continue;
+    const auto it = body.find(key);
+    if (it == body.end() || !it->is_number()) continue;  // absent or of another type
+    if (!it->is_number_integer())
+      BadRequest("a field has the wrong type: " + key + " must be an integer");
+  }
+}
+
 template <class T>
 T Read(const Json& body) {
+  RefuseNonIntegers<T>(body);
   try {
     return body.get<T>();
   } catch (const nlohmann::json::exception& error) {
