@@ -4,6 +4,8 @@
 // target apart.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/game_object.h"
 #include "game/battle/projectiles/status_projectiles.h"
 #include "game/battle/skills/monster_03_000.h"
@@ -312,25 +314,70 @@ TEST_F(Family0304Test, TheTheftReturnsNothingWhenTheTargetOrTheThiefIsGone) {
   }
 }
 
-TEST_F(Family0304Test, TheBanishingWalkSendsTheNearEnemiesBackAndClearsTheTarget) {
+TEST_F(Family0304Test, TheBanishingWalkSendsBackTheEnemiesNamedAtTheCast) {
   auto* m = Spawn<game::Monster_04_001>(Team::Blue, "04-001", {0, 0, 0});
   ASSERT_NE(m, nullptr);
   const float pause = m->Profile().Skill.Speed;
   game::Monster* first = Spawn(Team::Red, "03-000", {4, 0, 0});
   game::Monster* leaves = Spawn(Team::Red, "03-001", {0, 0, 4});
-  ASSERT_TRUE(first && leaves);
+  game::Monster* far = Spawn(Team::Red, "03-002", {0, 0, -30});
+  ASSERT_TRUE(first && leaves && far);
   game::MonsterController* firstController = first->Controller();
   game::MonsterController* leavesController = leaves->Controller();
   Run(0.1);
   ASSERT_NE(m->TargetUnit(), nullptr);
   CastNow(m);
   EXPECT_EQ(Projectiles<game::TeleportationProjectile>().size(), 1u);
+  // The walk follows the cast's names, not the positions of its turns.
+  leaves->transform()->SetPosition({0, 0, 30});
+  far->transform()->SetPosition({0, 0, -4});
   Run(1.0);
   EXPECT_EQ(firstController->GetMonster(), nullptr) << "sent back to its player's hand";
-  leavesController->GetMonster()->transform()->SetPosition({0, 0, 30});
-  Run(pause);
-  EXPECT_NE(leavesController->GetMonster(), nullptr) << "out of reach at its turn";
+  Run(pause + 1.0);
+  EXPECT_EQ(leavesController->GetMonster(), nullptr) << "named at the cast";
+  EXPECT_EQ(far->Controller()->GetMonster(), far) << "out of reach at the cast";
   EXPECT_TRUE(Projectiles<game::TeleportationProjectile>().empty());
+}
+
+TEST_F(Family0304Test, TheBanishingTakesOnlyAliveEnemyMonstersEachOnce) {
+  auto* m = Spawn<game::Monster_04_001>(Team::Blue, "04-001", {0, 0, 0});
+  ASSERT_NE(m, nullptr);
+  game::Monster* a = Unit(Team::Red, {4, 0, 0});
+  game::Monster* b = Unit(Team::Red, {0, 0, 4});
+  game::Monster* defeated = Unit(Team::Red, {-4, 0, 0});
+  game::Monster* friendly = Unit(Team::Blue, {0, 0, -4});
+  game::Minion* minion = Minion(Team::Red, {3, 0, 3});
+  game::GemGuardian* guardian = Guardian({-3, 0, 3});
+  defeated->ReceiveDamage(nullptr, 1e6f, false);
+  Frame();
+  ASSERT_FALSE(defeated->IsAlive());
+  using V = relay::Value;
+  const struct {
+    const char* name;
+    relay::ValueList parameters;
+    std::vector<game::Monster*> named;
+  } cases[] = {
+      {"the cast's order", {V(b->SyncID()), V(a->SyncID())}, {b, a}},
+      {"a repeated id", {V(a->SyncID()), V(a->SyncID())}, {a}},
+      {"not a number, or no unit",
+       {V("x"), V(), V(-1), V(a->SyncID() + 100000), V(b->SyncID())},
+       {b}},
+      {"a friend, the caster, a gem guardian",
+       {V(friendly->SyncID()), V(m->SyncID()), V(guardian->SyncID()), V(a->SyncID())},
+       {a}},
+      {"a minion, a defeated monster", {V(minion->SyncID()), V(defeated->SyncID())}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<game::Monster*> named;
+    for (const auto& handle : m->BanishedMonsters(c.parameters)) named.push_back(handle.Get());
+    EXPECT_EQ(named, c.named);
+  }
+  const relay::ValueList sent = m->GetSkillParameters();
+  std::set<int> ids;
+  for (const relay::Value& v : sent) ids.insert(*v.Get<std::int32_t>());
+  EXPECT_EQ(ids, (std::set<int>{a->SyncID(), b->SyncID()}))
+      << "the caster names the alive enemy monsters within reach";
 }
 
 TEST_F(Family0304Test, TheBanishingWalkClearsTheTargetEvenWithoutAPortal) {

@@ -15,8 +15,9 @@ using game::Team;
 using skill_test::Side;
 
 // Every monster code with a skill class.
-const std::vector<std::string> kArmy = {"01-000", "01-001", "01-002", "01-003",
-                                        "01-004", "01-005", "01-006"};
+const std::vector<std::string> kArmy = {"01-000", "01-001", "01-002", "01-003", "01-004", "01-005",
+                                        "01-006", "02-000", "02-001", "02-002", "02-003", "02-004",
+                                        "03-000", "03-001", "03-002", "03-003", "04-000", "04-001"};
 
 std::map<int, float> HitPoints(match_harness::Device& d) {
   d.Use();
