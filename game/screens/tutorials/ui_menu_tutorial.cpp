@@ -102,17 +102,25 @@ void UIMenuTutorial::NextStep(Place place, Jump jump, float rotation,
     return;
   }
   // The press needs the backend's answer to the one before: the hand answers once it came.
-  std::weak_ptr<int> current = step_;
-  HostCoroutine::Start([](std::weak_ptr<int> current, int step, engine::Ref<engine::Button> hand,
-                          std::function<bool()> ready,
-                          std::function<void()> listener) -> engine::Routine {
-    co_await engine::WaitUntil{[current, step, ready] {
-      auto now = current.lock();
-      return !now || *now != step || ready();
-    }};
+  HostCoroutine::Start(
+      ListenWhenReady(step_, step, handRef, std::move(ready), std::move(listener)));
+}
+
+engine::Routine UIMenuTutorial::ListenWhenReady(std::weak_ptr<int> current, int step,
+                                                engine::Ref<engine::Button> hand,
+                                                std::function<bool()> ready,
+                                                std::function<void()> listener) {
+  // The condition and the wait are named locals, not temporaries of the co_await: GCC 12
+  // destroys such temporaries a second time when they own anything (here the weak pointer and
+  // the captured function), which frees them twice.
+  std::function<bool()> answered = [current, step, ready = std::move(ready)] {
     auto now = current.lock();
-    if (now && *now == step && hand) hand->onClick.AddListener(std::move(listener));
-  }(current, step, handRef, std::move(ready), std::move(listener)));
+    return !now || *now != step || ready();
+  };
+  engine::WaitUntil wait{std::move(answered)};
+  co_await wait;
+  auto now = current.lock();
+  if (now && *now == step && hand) hand->onClick.AddListener(std::move(listener));
 }
 
 void UIMenuTutorial::Bob(float factor) {

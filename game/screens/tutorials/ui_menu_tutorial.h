@@ -41,6 +41,11 @@ class UIMenuTutorial : public TutorialOverlay {
   // holds (at once without it).
   void NextStep(Place place, Jump jump, float rotation, const std::function<void()>& action,
                 std::function<void()> listener, std::function<bool()> ready = {});
+  // Adds `listener` to `hand` once `ready` holds, unless step `step` has passed by then.
+  static engine::Routine ListenWhenReady(std::weak_ptr<int> current, int step,
+                                         engine::Ref<engine::Button> hand,
+                                         std::function<bool()> ready,
+                                         std::function<void()> listener);
   void HandJumpUp();
   void HandJumpDown();
   void EndTutorial();
