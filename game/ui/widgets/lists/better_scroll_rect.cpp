@@ -133,6 +133,8 @@ void BetterScrollRect::OnScroll(engine::PointerEventData& e) {
 }
 
 void BetterScrollRect::LateUpdate() {
+  // Before the view's own update, so that an elastic view never springs back from it.
+  if (initialized_) ConsumeBarMove();
   ScrollRect::LateUpdate();
   if (!initialized_) return;
   if (!is_dragging_) RepositionItems();
@@ -146,12 +148,7 @@ void BetterScrollRect::LateUpdate() {
 
 bool BetterScrollRect::RepositionItems() {
   if (content_fits_ || !adapter_) return false;
-  glm::vec2 v = is_scrolling_ ? scroll_delta_ * (Horizontal() ? 1.0f : -1.0f) : velocity();
-  // A scrollbar's move alone decides: the spring of an elastic view in the same frame is only
-  // the view's answer to that move, and would turn the recycling the wrong way.
-  const glm::vec2 barMotion = scrollbar_velocity_;
-  if (barMotion != glm::vec2(0.0f)) v = barMotion;
-  scrollbar_velocity_ = glm::vec2(0.0f);
+  const glm::vec2 v = is_scrolling_ ? scroll_delta_ * (Horizontal() ? 1.0f : -1.0f) : velocity();
   if (std::abs(v.x) < 0.01f && std::abs(v.y) < 0.01f) return false;
   const int count = adapter_->DataCount();
   // Each view moves at most once per call, however far the content went.
@@ -164,9 +161,47 @@ bool BetterScrollRect::RepositionItems() {
     if (!loop && end_index_ + 1 >= count) return false;
     while (moved < most && MoveItemToBottom()) ++moved;
   }
-  // A scrollbar jump of more rows than there are views is caught up over the next calls.
-  if (moved == most) scrollbar_velocity_ = barMotion;
   return moved > 0;
+}
+
+// Moves the content by what is left of the scrollbars' moves, no further than the views reach;
+// where they end, the view at the far side moves over and the content goes on from there. Each
+// view moves at most once per call: a jump over more rows than there are views goes on in the
+// next frames. At an end of the list the rest is dropped, as the content cannot go past it.
+void BetterScrollRect::ConsumeBarMove() {
+  const int axis = Horizontal() ? 0 : 1;
+  float& left = pending_bar_[axis];
+  pending_bar_[1 - axis] = 0.0f;
+  engine::RectTransform* c = content.Get();
+  if (left == 0.0f) return;
+  if (!c || !adapter_ || content_fits_) {
+    left = 0.0f;
+    return;
+  }
+  // Content moving toward the lower coordinates shows later items across, earlier ones down.
+  const bool later = Horizontal() ? left < 0.0f : left > 0.0f;
+  const int most = adapter_->ChildCount();
+  int moved = 0;
+  while (std::abs(left) > 0.01f) {
+    UpdateBounds();
+    const float room =
+        std::max(0.0f, left > 0.0f ? view_bounds_.min[axis] - content_bounds_.min[axis]
+                                   : content_bounds_.max[axis] - view_bounds_.max[axis]);
+    const float step = std::clamp(left, -room, room);
+    if (step != 0.0f) {
+      glm::vec2 position = c->anchoredPosition();
+      position[axis] += step;
+      SetContentAnchoredPosition(position);
+      left -= step;
+    }
+    if (std::abs(left) <= 0.01f || moved >= most) break;
+    if (!(later ? MoveItemToBottom() : MoveItemToTop())) {
+      left = 0.0f;
+      break;
+    }
+    ++moved;
+  }
+  if (std::abs(left) <= 0.01f) left = 0.0f;
 }
 
 bool BetterScrollRect::MoveItemToTop() {
@@ -290,12 +325,17 @@ void BetterScrollRect::UpdateCustomScrollbars() {
   auto position = [](float offset, float range) { return range > 0.0f ? offset / range : 1.0f; };
   if (engine::Scrollbar* bar = h_scrollbar_.Get(); horizontal && bar) {
     bar->SetSize(total_size_.x > 0.0f ? std::clamp(viewSize.x / total_size_.x, 0.0f, 1.0f) : 1.0f);
-    current_pos_.x = position(offset_size_.x, total_size_.x - viewSize.x);
-    bar->SetValue(current_pos_.x);
+    // While a bar's move is still under way the bar keeps the player's value.
+    if (pending_bar_.x == 0.0f) {
+      current_pos_.x = position(offset_size_.x, total_size_.x - viewSize.x);
+      bar->SetValue(current_pos_.x);
+    }
   } else if (engine::Scrollbar* vbar = v_scrollbar_.Get(); vertical && vbar) {
     vbar->SetSize(total_size_.y > 0.0f ? std::clamp(viewSize.y / total_size_.y, 0.0f, 1.0f) : 1.0f);
-    current_pos_.y = position(offset_size_.y, total_size_.y - viewSize.y);
-    vbar->SetValue(current_pos_.y);
+    if (pending_bar_.y == 0.0f) {
+      current_pos_.y = position(offset_size_.y, total_size_.y - viewSize.y);
+      vbar->SetValue(current_pos_.y);
+    }
   }
   updating_scrollbars_ = false;
 }
@@ -309,9 +349,7 @@ void BetterScrollRect::SetHorizontalPosition(float pos) {
   const engine::RectTransform* view = viewRect();
   const float d = (current_pos_.x - pos) * (total_size_.x - (view ? view->rect().width : 0.0f));
   current_pos_.x = pos;
-  scrollbar_velocity_.x = -d;
-  if (engine::RectTransform* c = content.Get())
-    SetContentAnchoredPosition(c->anchoredPosition() + glm::vec2(-d, 0.0f));
+  pending_bar_.x -= d;
 }
 
 void BetterScrollRect::SetVerticalPosition(float pos) {
@@ -323,9 +361,7 @@ void BetterScrollRect::SetVerticalPosition(float pos) {
   const engine::RectTransform* view = viewRect();
   const float d = (current_pos_.y - pos) * (total_size_.y - (view ? view->rect().height : 0.0f));
   current_pos_.y = pos;
-  scrollbar_velocity_.y = d;
-  if (engine::RectTransform* c = content.Get())
-    SetContentAnchoredPosition(c->anchoredPosition() + glm::vec2(0.0f, d));
+  pending_bar_.y += d;
 }
 
 // [SECTION] Data changes

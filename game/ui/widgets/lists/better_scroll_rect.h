@@ -92,6 +92,7 @@ class BetterScrollRect : public engine::ScrollRect {
   void RebuildContent();
 
   bool RepositionItems();
+  void ConsumeBarMove();
   bool MoveItemToTop();
   bool MoveItemToBottom();
   void ShiftContent(engine::GameObject* view, float sign);
@@ -118,7 +119,8 @@ class BetterScrollRect : public engine::ScrollRect {
   glm::vec2 total_size_{0.0f};
   glm::vec2 offset_size_{0.0f};
   glm::vec2 current_pos_{0.0f};
-  glm::vec2 scrollbar_velocity_{0.0f};
+  // What the scrollbars moved and the content has not followed yet.
+  glm::vec2 pending_bar_{0.0f};
   bool is_enabled_ = true;
   engine::Ref<engine::Canvas> canvas_;
   // Sums of the item sizes before each index (prefix_[i] = sizes of items

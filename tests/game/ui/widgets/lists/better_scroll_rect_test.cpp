@@ -113,20 +113,38 @@ TEST_F(BetterScrollRectTest, ScrollbarReadsOneAtTheStart) {
   EXPECT_EQ(content_->anchoredPosition(), glm::vec2(0.0f));
 }
 
-// Known fault, left for later: a bar jump moves the content beyond the elastic view's bounds,
-// and the view's spring-back undoes the move before the views are recycled, so the list stops
-// short of the row the bar points at.
-TEST_F(BetterScrollRectTest, DISABLED_ScrollbarJumpsReachTheirRow) {
+// The bar's handle runs 255 of the bar's 300 pixels; the list has 1,700 units beyond its view.
+// A jump of the handle, also over more rows than there are views, brings the list to the row
+// the bar points at, and the list does not spring back from it.
+TEST_F(BetterScrollRectTest, ScrollbarJumpsReachTheirRow) {
   Bind(40, {.scrollbar = true});
-  bar_->SetValue(0.9f);  // toward 0: toward the end, 170 of the 1,700 units beyond the view
+  // Where the pointer holds the handle for a bar value (beyond 0 or 1: past the bar's ends).
+  const glm::vec2 start = CentreOf("Handle");
+  auto at = [&](float value) { return start - glm::vec2(0, (1.0f - value) * 255.0f); };
+  PointerDown(start);
+  Drag(at(0.9f));  // 170 units on: row 3 at the top
   Seconds(1.0f);
+  EXPECT_NEAR(bar_->value(), 0.9f, 1e-2f);
   EXPECT_GE(list_->startIndex(), 2);
   EXPECT_LE(list_->startIndex(), 4);
   ExpectConsistent();
-  bar_->SetValue(0.0f);  // to the end, more rows than there are views
+  Drag(at(-1.0f));  // to the last row, more rows than there are views
   Seconds(1.0f);
   EXPECT_EQ(list_->endIndex(), 39);
   EXPECT_NEAR(bar_->value(), 0.0f, 1e-3f);
+  ExpectConsistent();
+  Drag(at(0.5f));  // back to the middle: 850 units on, row 17 at the top
+  Seconds(1.0f);
+  EXPECT_NEAR(bar_->value(), 0.5f, 1e-2f);
+  EXPECT_GE(list_->startIndex(), 15);
+  EXPECT_LE(list_->startIndex(), 17);
+  ExpectConsistent();
+  Drag(at(2.0f));  // and to the first row
+  PointerUp(at(2.0f));
+  Seconds(1.0f);
+  EXPECT_EQ(list_->startIndex(), 0);
+  EXPECT_NEAR(bar_->value(), 1.0f, 1e-3f);
+  EXPECT_NEAR(content_->anchoredPosition().y, 0.0f, 0.5f);
   ExpectConsistent();
 }
 

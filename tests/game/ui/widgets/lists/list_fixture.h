@@ -2,7 +2,7 @@
 // A vertical recycling list on the UI scene: a 200 x 300 list centred on the
 // 800 x 600 screen, its content stacking views of the rows' heights (a vertical
 // layout group and a size fitter), a pool of row views under the content, an
-// optional scrollbar, and rows numbered 0..n-1.
+// optional scrollbar (beside the list, its handle "Handle"), and rows numbered 0..n-1.
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,7 +93,13 @@ class ListScene : public testing_support::UiScene {
     list_->loop = options.loop;
     if (options.scrollbar) {
       engine::RectTransform* barRect = Box("Scrollbar", {510, 300}, {20, 300});
+      barRect->gameObject()->AddComponent<engine::Image>();  // takes the pointer
+      engine::RectTransform* handle = Box("Handle", {0, 0}, {0, 0}, barRect);
+      handle->SetAnchorMin({0, 0});
+      handle->SetAnchorMax({1, 1});
+      handle->gameObject()->AddComponent<engine::Image>();
       bar_ = barRect->gameObject()->AddComponent<engine::Scrollbar>();
+      bar_->handleRect = handle;
       bar_->direction = engine::SliderDirection::BottomToTop;
       list_->SetVerticalScrollbar(bar_);
     }
