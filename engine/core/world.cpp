@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/debug.h"
+#include "engine/core/world_local.h"
 
 namespace engine {
 
@@ -76,6 +77,8 @@ World::~World() {
   }
   // Anything left (asset objects, detached components) is freed without callbacks.
   for (auto& slot : slots_) slot.object.reset();
+  // The state kept for this world goes after its objects, whose hooks may have used it.
+  world_local_detail::Drop(*this);
   WorldTable()[world_id_] = nullptr;
   if (CurrentWorld() == this) CurrentWorld() = nullptr;
 }

@@ -25,6 +25,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/file_io.h"
+#include "engine/core/world_local.h"
 #include "engine/json/json_reader.h"
 #include "engine/routine/routine.h"
 #include "game/data/xml_serializer.h"
@@ -126,10 +127,14 @@ concept JsonDocument = requires(nlohmann::json j, D d) {
 template <class T, class D>
 class DataLoader : public DataLoaderBase {
  public:
-  // The one active T of the loaded scenes (cached until it is destroyed).
+  // The one active T of the current world's loaded scenes (each world caches its own until it
+  // is destroyed).
   static T* GetInstance() {
-    if (!GlobalInstance()) GlobalInstance() = Loader::GetInstance<T>();
-    return GlobalInstance().Get();
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Ref<T>& cached = engine::WorldLocal<Cache>(*world).instance;
+    if (!cached) cached = Loader::GetInstance<T>();
+    return cached.Get();
   }
   // The T on the context object or its ancestors, else the scene's; not cached.
   static T* GetInstance(const engine::GameObject* context) {
@@ -321,10 +326,9 @@ class DataLoader : public DataLoaderBase {
     Save(FileFormat(), path);
     LoadData(data_);
   }
-  static engine::Ref<T>& GlobalInstance() {
-    static engine::Ref<T> instance;
-    return instance;
-  }
+  struct Cache {
+    engine::Ref<T> instance;
+  };
 
   bool existed_ = true;
   std::shared_ptr<D> data_;

@@ -1,11 +1,12 @@
 #pragma once
-// Manager bases. Controller<T> gives a loader class T a cached global lookup (found in the
+// Manager bases. Controller<T> gives a loader class T a cached lookup per world (found in the
 // loaded scenes, never created) and a one-shot connectivity probe; GameController<T> (in
 // game_controller.h) adds logging under the manager's tag.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/world_local.h"
 #include "engine/net/web_request.h"
 #include "game/foundation/loader.h"
 
@@ -32,9 +33,13 @@ class Controller : public Loader {
     return ConnectionCheckSettings::Endpoint();
   }
 
+  // The current world's T (each world caches its own); nothing outside a world.
   static T* GetInstance() {
-    if (!GlobalInstance()) GlobalInstance() = Loader::GetInstance<T>();
-    return GlobalInstance().Get();
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    engine::Ref<T>& cached = engine::WorldLocal<Cache>(*world).instance;
+    if (!cached) cached = Loader::GetInstance<T>();
+    return cached.Get();
   }
 
   // Calls back once, later, with true exactly when the probe request reports no error.
@@ -47,10 +52,9 @@ class Controller : public Loader {
   }
 
  private:
-  static engine::Ref<T>& GlobalInstance() {
-    static engine::Ref<T> instance;
-    return instance;
-  }
+  struct Cache {
+    engine::Ref<T> instance;
+  };
 
   static engine::Routine ProbeConnection(ConnectionReport callback) {
     const std::string endpoint = ConnectionCheckEndpoint();

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/world_local.h"
+
 namespace game {
 
 namespace {
-engine::Ref<LoaderManager>& GlobalInstance() {
-  static engine::Ref<LoaderManager> instance;
-  return instance;
-}
+struct Cache {
+  engine::Ref<LoaderManager> instance;
+};
 }  // namespace
 
 LoaderManager::LoaderManager()
@@ -30,7 +31,9 @@ void LoaderManager::Fields(engine::FieldVisitor& v) {
 }
 
 LoaderManager* LoaderManager::GetInstance() {
-  auto& cached = GlobalInstance();
+  engine::World* world = engine::World::Current();
+  if (!world) return nullptr;
+  engine::Ref<LoaderManager>& cached = engine::WorldLocal<Cache>(*world).instance;
   if (!cached) cached = Loader::GetInstance<LoaderManager>();
   return cached.Get();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/world_local.h"
 #include "engine/runtime/engine.h"
 #include "game/foundation/singleton.h"
 
@@ -18,21 +19,29 @@ std::string FullTypeName(const std::type_info& type) {
 }
 
 namespace {
-// One persistent object per engine, made on first use.
+// One persistent object per world, made on first use.
 template <class C>
-C* PersistentComponent(engine::Ref<C>& cache, const char* name) {
+struct Persistent {
+  engine::Ref<C> instance;
+};
+template <class C>
+C* PersistentComponent(engine::World& world, const char* name) {
+  engine::Ref<C>& cache = engine::WorldLocal<Persistent<C>>(world).instance;
   if (!cache) {
-    engine::GameObject* go = engine::GameObject::Create(name);
+    engine::GameObject* go = world.CreateGameObject(name);
     cache = go->AddComponent<C>();
-    engine::DontDestroyOnLoad(go);
+    world.DontDestroyOnLoad(go);
   }
   return cache.Get();
 }
+
+struct PauseListeners {
+  engine::Event<bool> event;
+};
 }  // namespace
 
 HostCoroutine* HostCoroutine::me() {
-  static engine::Ref<HostCoroutine> host;
-  return PersistentComponent(host, "HostCoroutine");
+  return PersistentComponent<HostCoroutine>(engine::World::Require(), "HostCoroutine");
 }
 
 engine::RoutineHandle HostCoroutine::Start(engine::Routine routine) {
@@ -40,15 +49,24 @@ engine::RoutineHandle HostCoroutine::Start(engine::Routine routine) {
 }
 
 engine::Event<bool>& ApplicationPauseHelper::OnPause() {
-  static engine::Event<bool> event;
+  engine::World* world = engine::World::Current();
+  if (!world) {
+    // Outside any world nothing can pause: the subscription goes to an event never raised.
+    static engine::Event<bool> detached;
+    return detached;
+  }
   instance();
-  return event;
+  return engine::WorldLocal<PauseListeners>(*world).event;
 }
 
 ApplicationPauseHelper* ApplicationPauseHelper::instance() {
-  static engine::Ref<ApplicationPauseHelper> helper;
-  if (!engine::World::Current()) return helper.Get();
-  return PersistentComponent(helper, "ApplicationPauseHelper");
+  engine::World* world = engine::World::Current();
+  return world ? PersistentComponent<ApplicationPauseHelper>(*world, "ApplicationPauseHelper")
+               : nullptr;
+}
+
+void ApplicationPauseHelper::OnApplicationPause(bool paused) {
+  if (engine::World* w = world()) engine::WorldLocal<PauseListeners>(*w).event.Raise(paused);
 }
 
 void QuitOnEscapeOrBack::Update() {

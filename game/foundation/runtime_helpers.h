@@ -16,13 +16,13 @@ class HostCoroutine : public engine::MonoBehaviour {
   static HostCoroutine* me();
 };
 
-// Turns the application's pause and resume into one static event (true on pause).
+// Turns the application's pause and resume into one event per world (true on pause).
 class ApplicationPauseHelper : public engine::MonoBehaviour {
  public:
   using PauseEvent = std::function<void(bool pause)>;
   static engine::Event<bool>& OnPause();
   static ApplicationPauseHelper* instance();
-  void OnApplicationPause(bool paused) override { OnPause().Raise(paused); }
+  void OnApplicationPause(bool paused) override;
 };
 
 // Quits when the back key (Escape) goes down.

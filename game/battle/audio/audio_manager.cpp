@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
@@ -84,9 +85,14 @@ void AudioManager::Fields(engine::FieldVisitor& v) {
 }
 
 AudioManager* AudioManager::GetInstance() {
-  static engine::Ref<AudioManager> cached;
-  if (!cached || cached.world() != engine::World::Current())
-    cached = engine::Ref<AudioManager>(Loader::GetInstance<AudioManager>());
+  // Cached per world: two devices of a test run one each.
+  struct Cache {
+    engine::Ref<AudioManager> instance;
+  };
+  engine::World* world = engine::World::Current();
+  if (!world) return nullptr;
+  engine::Ref<AudioManager>& cached = engine::WorldLocal<Cache>(*world).instance;
+  if (!cached) cached = engine::Ref<AudioManager>(Loader::GetInstance<AudioManager>());
   return cached.Get();
 }
 

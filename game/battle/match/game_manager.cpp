@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "engine/runtime/time.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/arena/fog_of_sight.h"
@@ -77,10 +78,14 @@ GameManager::GameManager()
 GameManager::~GameManager() = default;
 
 GameManager* GameManager::GetInstance() {
-  static engine::Ref<GameManager> cached;
+  // Cached per world: two devices of a test run one each.
+  struct Cache {
+    engine::Ref<GameManager> instance;
+  };
   engine::World* world = engine::World::Current();
-  if (!cached || cached.world() != world)
-    cached = engine::Ref<GameManager>(Loader::GetInstance<GameManager>());
+  if (!world) return nullptr;
+  engine::Ref<GameManager>& cached = engine::WorldLocal<Cache>(*world).instance;
+  if (!cached) cached = engine::Ref<GameManager>(Loader::GetInstance<GameManager>());
   return cached.Get();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "engine/physics/collider.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tweens.h"
@@ -24,9 +25,17 @@ namespace {
 
 // The registry by sync id, one per world: two devices may run in one process.
 using SyncMap = std::unordered_map<int, engine::Ref<BattleUnit>>;
-SyncMap& UnitSyncMap() {
-  static std::unordered_map<const engine::World*, SyncMap> maps;
-  return maps[engine::World::Current()];
+struct WorldUnits {
+  SyncMap units;
+};
+SyncMap& UnitSyncMap(engine::World& world) {
+  return engine::WorldLocal<WorldUnits>(world).units;
+}
+// The current world's registry; nothing outside a world.
+const SyncMap* CurrentSyncMap() {
+  engine::World* world = engine::World::Current();
+  const WorldUnits* units = world ? engine::FindWorldLocal<WorldUnits>(*world) : nullptr;
+  return units ? &units->units : nullptr;
 }
 
 relay::RelayClient& Client() {
@@ -135,7 +144,7 @@ void BattleUnit::Init(game::Team team, ArenaLocator* /*locator*/, int syncId) {
   ownedLocally_ = client.offlineMode() || !client.inRoom() ||
                   relay::protocol::ViewOwnerBlock(static_cast<std::uint32_t>(syncId_)) ==
                       client.localActorNumber();
-  UnitSyncMap()[syncId_] = engine::Ref<BattleUnit>(this);
+  UnitSyncMap(*world())[syncId_] = engine::Ref<BattleUnit>(this);
   registered_ = true;
   relay::RelayView& view = client.AddView(syncId_);
   MatchCalls::Register(
@@ -183,7 +192,9 @@ void BattleUnit::Unregister() {
   if (!registered_) return;
   registered_ = false;
   // Only the entry that is this unit goes: a later unit may have taken the id.
-  SyncMap& map = UnitSyncMap();
+  engine::World* own = world();
+  if (!own) return;
+  SyncMap& map = UnitSyncMap(*own);
   auto it = map.find(syncId_);
   if (it != map.end() && it->second.Get() == this) {
     map.erase(it);
@@ -193,14 +204,16 @@ void BattleUnit::Unregister() {
 
 BattleUnit* BattleUnit::GetUnitBySyncId(int syncId) {
   if (syncId < 0) return nullptr;
-  SyncMap& map = UnitSyncMap();
-  auto it = map.find(syncId);
-  return it != map.end() ? it->second.Get() : nullptr;
+  const SyncMap* map = CurrentSyncMap();
+  if (!map) return nullptr;
+  auto it = map->find(syncId);
+  return it != map->end() ? it->second.Get() : nullptr;
 }
 
 std::size_t BattleUnit::RegisteredCount() {
   std::size_t n = 0;
-  for (const auto& [id, unit] : UnitSyncMap()) n += unit ? 1 : 0;
+  if (const SyncMap* map = CurrentSyncMap())
+    for (const auto& [id, unit] : *map) n += unit ? 1 : 0;
   return n;
 }
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <random>
-#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "engine/runtime/input.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/rect_transform.h"
@@ -22,9 +22,11 @@ namespace game {
 namespace {
 
 // The point-and-click slot of each engine.
-engine::RefBase& ActiveSlot() {
-  static std::unordered_map<const engine::World*, engine::RefBase> slots;
-  return slots[engine::World::Current()];
+struct ActiveButton {
+  engine::RefBase button;
+};
+engine::RefBase& ActiveSlot(engine::World& world) {
+  return engine::WorldLocal<ActiveButton>(world).button;
 }
 
 int PointerCount() {
@@ -72,7 +74,9 @@ void UIMonsterMenu::OnPointClickModeChanged(UIMonsterButton* sender) {
 // [SECTION] button
 
 UIMonsterButton* UIMonsterButton::PointAndClickActive() {
-  return static_cast<UIMonsterButton*>(ActiveSlot().GetObject());
+  engine::World* world = engine::World::Current();
+  const ActiveButton* active = world ? engine::FindWorldLocal<ActiveButton>(*world) : nullptr;
+  return active ? static_cast<UIMonsterButton*>(active->button.GetObject()) : nullptr;
 }
 
 void UIMonsterButton::Fields(engine::FieldVisitor& v) {
@@ -99,7 +103,10 @@ UIGame* UIMonsterButton::Game() const {
 }
 
 void UIMonsterButton::OnDestroy() {
-  if (PointAndClickActive() == this) ActiveSlot() = engine::RefBase();
+  if (engine::World* own = world()) {
+    engine::RefBase& active = ActiveSlot(*own);
+    if (active.GetObject() == this) active = engine::RefBase();
+  }
   if (UIGame* game = static_cast<UIGame*>(game_.GetObject()))
     game->OnTerrainClick.Remove(terrainToken_);
   MonoBehaviour::OnDestroy();
@@ -269,7 +276,7 @@ void UIMonsterButton::OnPointerClick(engine::PointerEventData& eventData) {
   if (!controller_ || controller_->CurrentStatus() != MonsterController::Status::Ready ||
       !MatchPlaying())
     return;
-  ActiveSlot() = engine::RefBase(this);
+  ActiveSlot(*world()) = engine::RefBase(this);
   BeginDragLogic(eventData);
   UIGame* game = Game();
   if (game) {
@@ -317,7 +324,7 @@ engine::Routine UIMonsterButton::DisablePointAndClick() {
     active->EndDragLogic();
     if (game) game->OnTerrainClick.Remove(active->terrainToken_);
     active->terrainToken_ = 0;
-    ActiveSlot() = engine::RefBase();
+    ActiveSlot(*world()) = engine::RefBase();
   }
   co_await engine::NextFrame{};
   if ((game = Game())) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/engine.h"
+#include "game/foundation/controller.h"
 #include "game/foundation/inspector_attributes.h"
 #include "game/foundation/resource_names.h"
 #include "game/foundation/runtime_helpers.h"
@@ -12,6 +13,9 @@
 namespace {
 
 struct Overlay : game::Singleton<Overlay> {};
+struct Probe : game::Controller<Probe> {
+  void Init() override {}
+};
 
 class RuntimeHelpersTest : public ::testing::Test {
  protected:
@@ -52,6 +56,45 @@ TEST_F(RuntimeHelpersTest, SingletonIsFoundOrCreatedAndGoneAfterDestruction) {
   EXPECT_EQ(Count("already destroyed on application quit"), 1);
   auto* placed = engine::GameObject::Create("Placed")->AddComponent<Overlay>();
   EXPECT_EQ(Overlay::GetInstance(), placed) << "a new instance clears the flag";
+}
+
+// Two engines in one process (two devices of a test): each world has its own instances, and a
+// world's instances and quitting flags go with it.
+TEST_F(RuntimeHelpersTest, LookupsArePerWorld) {
+  Overlay* first = Overlay::GetInstance();
+  auto* probe = engine::GameObject::Create("Probe")->AddComponent<Probe>();
+  EXPECT_EQ(Probe::GetInstance(), probe);
+  auto host = game::HostCoroutine::me();
+  {
+    engine::EngineDef d;
+    d.persistentDataPath = testing_support::TestDir().string();
+    engine::Engine other(d);
+    Overlay* second = Overlay::GetInstance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->world(), &other.world());
+    EXPECT_EQ(Probe::GetInstance(), nullptr) << "never created, and the other world's is not seen";
+    EXPECT_NE(game::HostCoroutine::me(), host);
+    engine::Object::Destroy(second->gameObject());
+    other.Step(0.016f);
+    EXPECT_TRUE(Overlay::ApplicationIsQuitting());
+    EXPECT_EQ(Overlay::GetInstance(), nullptr);
+    engine_->MakeCurrent();
+    EXPECT_FALSE(Overlay::ApplicationIsQuitting()) << "the other world's flag is its own";
+    EXPECT_EQ(Overlay::GetInstance(), first);
+    EXPECT_EQ(Probe::GetInstance(), probe);
+    other.MakeCurrent();
+  }
+  // The world that went took its flag along: the next one creates on demand again.
+  engine_.reset();
+  engine::EngineDef d;
+  d.persistentDataPath = testing_support::TestDir().string();
+  engine_ = std::make_unique<engine::Engine>(d);
+  messages_.clear();
+  EXPECT_FALSE(Overlay::ApplicationIsQuitting());
+  ASSERT_NE(Overlay::GetInstance(), nullptr);
+  EXPECT_EQ(Count("already destroyed"), 0);
+  EXPECT_EQ(Count("has been created in the scene"), 1);
 }
 
 TEST_F(RuntimeHelpersTest, DelayedCallsRunOnTheirComponent) {
