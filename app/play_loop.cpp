@@ -13,6 +13,7 @@
 #include "engine/render/screen.h"
 #include "engine/runtime/engine.h"
 #include "engine/window/script_player.h"
+#include "game/battle/match/relay_engine_service.h"
 
 #ifdef MONSTER_HAS_WINDOW
 #include "engine/core/game_object.h"
@@ -108,7 +109,7 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
   engine::Screen::SetResolution(window->width(), window->height(), false);
   // A script plays at the fixed step as fast as frames draw, unless it asks for real time.
   bool fixed = script && !o.realtime;
-  long frames = 0;
+  long frames = 0, drawn = 0;
   double start = engine.time().unscaledTime;
   auto began = Clock::now(), last = began;
   while (!Done(engine, o, script, frames, start)) {
@@ -120,7 +121,19 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
           std::min(std::chrono::duration<float>(now - last).count(), engine.def().maximumDeltaTime);
       last = now;
     }
-    engine.Step(dt);
+    const bool undrawn = script && !script->drawing();
+    // Undrawn frames at the fixed step run as headless ones do: they leave a connection being
+    // made some time between frames.
+    if (undrawn && fixed)
+      engine.Run(1, false);
+    else
+      engine.Step(dt);
+    // A script may fast-forward without drawing; a screenshot's frame is drawn all the same.
+    if (undrawn && shots.empty()) {
+      ++frames;
+      continue;
+    }
+    ++drawn;
     renderer.Draw(window->width(), window->height());
     for (const std::string& name : shots) {
       std::string error;
@@ -140,15 +153,26 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
     ++frames;
   }
   double wall = std::chrono::duration<double>(Clock::now() - began).count();
-  std::fprintf(stderr, "Window: %ld frames in %.2f s (%.1f frames per second) at %dx%d on %s\n",
-               frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, window->width(),
-               window->height(), window->renderer().c_str());
+  std::fprintf(stderr,
+               "Window: %ld frames in %.2f s (%.1f frames per second), %ld of them drawn, at "
+               "%dx%d on %s\n",
+               frames, wall, wall > 0 ? static_cast<double>(frames) / wall : 0.0, drawn,
+               window->width(), window->height(), window->renderer().c_str());
   int result = ScriptResult(script);
   return result != 0 ? result : shotFailed ? 1 : 0;
 }
 #endif
 
 }  // namespace
+
+void PrepareRelayClock(engine::Engine& engine, const PlayOptions& o) {
+  // A script at the fixed step runs the game faster (or slower) than the wall clock: the relay's
+  // clock, which times a match's start and its remote calls, then follows the game's own time,
+  // so the waits of a script mean the same to both.
+  if (o.script.empty() || o.realtime) return;
+  engine.Service<game::RelayEngineService>().UseClient(std::make_shared<relay::RelayClient>(
+      relay::DefaultRelayClientDef(), [&engine] { return engine.time().unscaledTime; }));
+}
 
 int RunPlay(engine::Engine& engine, const PlayOptions& o) {
   bool ok = true;

@@ -41,23 +41,17 @@ Scene* SceneManager::Load(std::string_view name, LoadSceneMode mode) {
   World& world = engine_.world();
   // Build every root first, so a broken scene leaves nothing behind.
   std::vector<GameObject*> roots;
-  bool ok = true;
   AssetRefResolver assets = [&db](const std::string& a, RefTypeCheck) -> Object* {
     return db.LoadTemplate(a);
   };
-  for (const auto& node : doc["roots"]) {
-    TreeLoad load = LoadObjectTree(world, node, *file, assets);
-    if (!load) {
-      for (const auto& e : load.errors) Debug::LogError("[SceneManager] " + e);
-      ok = false;
-      break;
-    }
-    roots.push_back(load.root);
-  }
-  if (!ok) {
-    for (GameObject* r : roots) world.DestroyImmediate(r);
+  std::vector<const nlohmann::json*> nodes;
+  for (const auto& node : doc["roots"]) nodes.push_back(&node);
+  TreesLoad load = LoadObjectTrees(world, nodes, *file, assets);
+  if (!load) {
+    for (const auto& e : load.errors) Debug::LogError("[SceneManager] " + e);
     return nullptr;
   }
+  roots = std::move(load.roots);
   std::vector<Scene*> others;
   if (mode == LoadSceneMode::Single)
     for (const auto& s : world.scenes())

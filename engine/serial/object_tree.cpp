@@ -1,5 +1,6 @@
 #include "engine/serial/object_tree.h"
 
+#include <memory>
 #include <unordered_map>
 
 #include <fmt/format.h>
@@ -78,7 +79,9 @@ class TreeBuilder {
     return go;
   }
 
-  void ApplyFields(const AssetRefResolver& assets) {
+  // `others`: the trees of the same document, for paths from its top ("/Root/Child").
+  void ApplyFields(const AssetRefResolver& assets,
+                   const std::vector<const TreeBuilder*>& others = {}) {
     RefResolver resolver;
     resolver.byId = [this](int id) -> Object* {
       auto it = ids_.find(id);
@@ -86,7 +89,8 @@ class TreeBuilder {
     };
     // Paths name objects below the component's own object first, then from the document's root.
     const std::string* base = nullptr;
-    resolver.byPath = [this, &base](const std::string& p, RefTypeCheck check) -> Object* {
+    resolver.byPath = [this, &base, &others](const std::string& p, RefTypeCheck check) -> Object* {
+      if (!p.empty() && p.front() == '/') return CoerceRef(FromTop(p, others), check);
       if (base && !base->empty() && !p.empty()) {
         auto own = paths_.find(*base + "/" + p);
         if (own != paths_.end()) return CoerceRef(own->second, check);
@@ -110,9 +114,30 @@ class TreeBuilder {
   }
 
   GameObject* root() const { return root_; }
+  // An object of this tree by its path below the root ("" is the root itself); null if none.
+  GameObject* At(const std::string& relative) const {
+    auto it = paths_.find(relative);
+    return it == paths_.end() ? nullptr : it->second;
+  }
   std::vector<std::string>& errors() { return errors_; }
 
  private:
+  // "/Root/Child/...": the first tree (this one, then the others in order) whose root is named
+  // Root, then the rest of the path below it.
+  GameObject* FromTop(const std::string& p, const std::vector<const TreeBuilder*>& others) const {
+    const std::size_t slash = p.find('/', 1);
+    const std::string rootName = p.substr(1, slash == std::string::npos ? slash : slash - 1);
+    const std::string rest = slash == std::string::npos ? std::string() : p.substr(slash + 1);
+    auto search = [&](const TreeBuilder* tree) -> GameObject* {
+      return tree->root_ && tree->root_->name() == rootName ? tree->At(rest) : nullptr;
+    };
+    if (GameObject* own = search(this)) return own;
+    for (const TreeBuilder* other : others)
+      if (other != this)
+        if (GameObject* found = search(other)) return found;
+    return nullptr;
+  }
+
   // Paths in references are relative to the document's root.
   std::size_t root_name_len(const std::string& here) const {
     const std::string& rn = root_->name();
@@ -186,6 +211,33 @@ TreeLoad LoadObjectTree(World& world, const nlohmann::json& doc, const std::stri
   } else if (builder.root()) {
     world.DestroyImmediate(builder.root());
   }
+  return out;
+}
+
+TreesLoad LoadObjectTrees(World& world, const std::vector<const nlohmann::json*>& docs,
+                          const std::string& source, const AssetRefResolver& assets) {
+  TreesLoad out;
+  std::vector<std::unique_ptr<TreeBuilder>> builders;
+  std::vector<const TreeBuilder*> all;
+  bool built = true;
+  for (const nlohmann::json* doc : docs) {
+    builders.push_back(std::make_unique<TreeBuilder>(world, source));
+    builders.back()->Build(*doc, nullptr, "");
+    all.push_back(builders.back().get());
+    built = built && builders.back()->errors().empty();
+  }
+  // Every tree exists before any field is read, so a reference may name a later root.
+  if (built)
+    for (auto& b : builders) b->ApplyFields(assets, all);
+  for (auto& b : builders)
+    for (auto& e : b->errors()) out.errors.push_back(std::move(e));
+  for (auto& b : builders)
+    if (b->root()) {
+      if (out.errors.empty())
+        out.roots.push_back(b->root());
+      else
+        world.DestroyImmediate(b->root());
+    }
   return out;
 }
 

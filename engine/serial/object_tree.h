@@ -7,7 +7,9 @@
 //    "children": [ ... ]}
 //
 // References by path ({"path": "Panel/Title"}) look below the component's own object first, then
-// from the document's root ("" is the root itself).
+// from the document's root ("" is the root itself). A path that starts with '/' goes from the
+// top of the document: "/Panel/Title" names Title under the root Panel; in a document of
+// several roots (a scene) it may name an object of another root.
 // Component entries name a registered class in "type" and give its fields by name; an entry of
 // a Transform class configures (or replaces) the object's transform. Unknown types, unknown
 // fields and values of the wrong kind are errors naming the document, the object path and the
@@ -36,6 +38,15 @@ using AssetRefResolver = std::function<Object*(const std::string& asset, RefType
 
 TreeLoad LoadObjectTree(World& world, const nlohmann::json& doc, const std::string& source,
                         const AssetRefResolver& assets = {});
+// The roots of one document (a scene), all built before any field is read, so a reference can
+// cross from one root to another ("/Other/Child"). On errors nothing is left built.
+struct TreesLoad {
+  std::vector<GameObject*> roots;
+  std::vector<std::string> errors;
+  explicit operator bool() const { return errors.empty(); }
+};
+TreesLoad LoadObjectTrees(World& world, const std::vector<const nlohmann::json*>& docs,
+                          const std::string& source, const AssetRefResolver& assets = {});
 nlohmann::json SaveObjectTree(const GameObject* root);
 
 }  // namespace engine

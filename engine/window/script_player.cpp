@@ -179,6 +179,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
         return fail("a screenshot name is a plain file name");
       c.kind = Kind::Screenshot;
       c.text = std::string(name);
+    } else if (verb == "draw") {
+      if (!arity(1, 1) || (words[1] != "on" && words[1] != "off"))
+        return fail("draw takes on or off");
+      c.kind = Kind::Draw;
+      c.text = std::string(words[1]);
     } else if (verb == "quit") {
       if (!arity(0, 0)) return fail("quit takes nothing");
       c.kind = Kind::Quit;
@@ -199,6 +204,7 @@ void ScriptPlayer::Load(std::vector<ScriptCommand> commands) {
   index_ = 0;
   started_ = false;
   failed_ = false;
+  drawing_ = true;
   error_.clear();
 }
 
@@ -382,6 +388,9 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
         onScreenshot(c.text);
       else
         Debug::Log("[Script] screenshot " + c.text + " skipped: there is no window");
+      return true;
+    case Kind::Draw:
+      drawing_ = c.text == "on";
       return true;
     case Kind::Quit:
       engine_.Quit();

@@ -24,6 +24,9 @@
 //   type TEXT                    the rest of the line, as typed into the field being edited
 //   pointer mouse|touch          what the pointer commands drive (default: the mouse)
 //   screenshot NAME              the frame as NAME.png
+//   draw off|on                  stops / resumes drawing the frames in a window (a long wait
+//                                then runs at the speed of the game alone); screenshots are
+//                                drawn all the same
 //   quit                         asks the game to quit
 // Waits that are over go straight on to the next command; any other command ends its frame, so
 // the next one starts a frame later and sees what it did.
@@ -60,6 +63,7 @@ struct ScriptCommand {
     Type,
     Pointer,
     Screenshot,
+    Draw,
     Quit
   };
   Kind kind = Kind::Wait;
@@ -85,6 +89,8 @@ class ScriptPlayer final : public EngineService {
   bool running() const { return !commands_.empty() && index_ < commands_.size() && !failed_; }
   bool finished() const { return !commands_.empty() && index_ >= commands_.size(); }
   bool failed() const { return failed_; }
+  // Whether the frames should be drawn (a window draws a frame with a screenshot anyway).
+  bool drawing() const { return drawing_; }
   const std::string& error() const { return error_; }
 
   // Where a target is on screen now; nullopt when a named object is not there.
@@ -110,6 +116,7 @@ class ScriptPlayer final : public EngineService {
   bool pressed_ = false;
   KeyCode held_key_ = KeyCode::None;
   bool failed_ = false;
+  bool drawing_ = true;
   std::string error_;
 };
 

@@ -12,6 +12,7 @@ void UI3DCamera::Fields(engine::FieldVisitor& v) {
   MonoBehaviour::Fields(v);
   v.Field("renderTextureWidth", renderTextureWidth);
   v.Field("renderTextureHeight", renderTextureHeight);
+  v.Field("textureImages", textureImages);
 }
 
 void UI3DCamera::Awake() {
@@ -22,6 +23,15 @@ void UI3DCamera::Awake() {
   if (auto* b = motion_blur_.Get()) b->SetEnabled(false);
   texture_ = engine::RenderTexture::Create(std::max(1, renderTextureWidth),
                                            std::max(1, renderTextureHeight));
+  // The camera draws into the picture the menu shows, not onto the screen behind the menu.
+  if (engine::Camera* camera = view_camera_.Get()) camera->SetTargetTexture(texture_);
+  for (const auto& image : textureImages)
+    if (image) image->SetTexture(texture_.get());
+}
+
+void UI3DCamera::OnDestroy() {
+  for (const auto& image : textureImages)
+    if (image && image->texture() == texture_.get()) image->SetTexture(nullptr);
 }
 
 bool UI3DCamera::GreyScaleMode() const {

@@ -2,6 +2,7 @@
 // The camera of the titans' 3D set: it frames one model root at a time, can turn the picture
 // grey (a titan the player does not own) and blurs briefly when it jumps to another titan.
 #include <memory>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/render/camera.h"
@@ -9,6 +10,7 @@
 #include "engine/render/texture.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "game/screens/previews/ui_3d_models.h"
 
 namespace game {
@@ -21,6 +23,8 @@ class UI3DCamera : public engine::MonoBehaviour {
   int renderTextureWidth = 1024;
   int renderTextureHeight = 1024;
   const std::shared_ptr<engine::RenderTexture>& titanRenderTexture() const { return texture_; }
+  // Set in the scene: the menu's raw images that show the picture.
+  std::vector<engine::Ref<engine::RawImage>> textureImages;
 
   bool GreyScaleMode() const;
   void SetGreyScaleMode(bool on);
@@ -33,6 +37,7 @@ class UI3DCamera : public engine::MonoBehaviour {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   std::shared_ptr<engine::RenderTexture> texture_;

@@ -208,4 +208,36 @@ TEST_F(ObjectTreeTest, ScenesLoadSingleAndAdditiveKeepingPersistentObjects) {
   EXPECT_EQ(engine::SceneManager::LoadScene("Nowhere"), nullptr);
 }
 
+// A scene's roots are all built before any field is read: a path from the document's top
+// reaches into another root, a later one included; one that names nothing fails the whole
+// scene and leaves none of its roots behind.
+TEST_F(ObjectTreeTest, SceneReferencesCrossFromOneRootToAnother) {
+  Write("scenes/Menu.json", R"({"name": "Menu", "roots": [
+      {"name": "Set", "components": [{"type": "Panel", "label": {"path": "/UI/Home/Title"},
+                                      "slots": [{"path": "/Set"}, {"path": "/UI/Home"}]}]},
+      {"name": "UI", "children": [{"name": "Home", "children": [
+        {"name": "Title", "components": [{"type": "Label", "text": "home"}]}]}]}]})");
+  ASSERT_NE(engine::SceneManager::LoadScene("Menu"), nullptr)
+      << (errors_.empty() ? "" : errors_.front());
+  auto* panel = engine::GameObject::Find("Set")->GetComponent<Panel>();
+  ASSERT_TRUE(panel->label);
+  EXPECT_EQ(panel->label->text, "home");
+  ASSERT_EQ(panel->slots.size(), 2u);
+  EXPECT_EQ(panel->slots[0]->gameObject(), engine::GameObject::Find("Set"));
+  EXPECT_EQ(panel->slots[1]->gameObject(), engine::GameObject::Find("UI/Home"));
+
+  Write("scenes/Broken.json", R"({"name": "Broken", "roots": [
+      {"name": "Before"},
+      {"name": "Set", "components": [{"type": "Panel", "label": {"path": "/UI/Nowhere"}}]},
+      {"name": "After"}]})");
+  errors_.clear();
+  const std::size_t before = engine_->world().liveObjectCount();
+  EXPECT_EQ(engine::SceneManager::LoadScene("Broken"), nullptr);
+  EXPECT_EQ(engine_->world().liveObjectCount(), before);
+  ASSERT_FALSE(errors_.empty());
+  EXPECT_NE(errors_.front().find("path '/UI/Nowhere' names nothing"), std::string::npos)
+      << errors_.front();
+  EXPECT_NE(engine::GameObject::Find("UI/Home"), nullptr) << "the scene before stays";
+}
+
 }  // namespace

@@ -55,6 +55,7 @@ TEST(ParseScript, BrokenLinesNameTheLine) {
       {"key f13\n", "script line 1: key takes a key name"},
       {"screenshot ../escape\n", "script line 1: a screenshot name is a plain file name"},
       {"drag A\n", "script line 1: drag takes two targets"},
+      {"draw maybe\n", "script line 1: draw takes on or off"},
       {"click \"UI/UI Canvas\n", "script line 1: a quote is not closed"},
       {"# nothing\n\n", "the script has no commands"},
   };
@@ -105,6 +106,23 @@ TEST_F(ScriptPlayerTest, ClicksANamedButtonAndTakesScreenshotsInOrder) {
   EXPECT_EQ(shots, (std::vector<std::string>{"before", "after", "again"}));
   ASSERT_EQ(frames.size(), 3u);
   EXPECT_EQ(frames[2], frames[1] + 1);  // one picture a frame
+}
+
+// A long wait may run without drawing; a new script starts drawing again.
+TEST_F(ScriptPlayerTest, DrawOffHoldsTheFramesUndrawnUntilDrawOn) {
+  auto& player = Play("draw off\nwait 0.5\ndraw on\nwait 0.1\n");
+  EXPECT_TRUE(player.drawing());
+  Step();
+  Step();
+  EXPECT_FALSE(player.drawing());
+  RunToEnd(player);
+  EXPECT_TRUE(player.finished());
+  EXPECT_TRUE(player.drawing());
+  Play("draw off\nwait 1\n");
+  RunToEnd(player, 5);
+  EXPECT_FALSE(player.drawing());
+  Play("wait 0.1\n");
+  EXPECT_TRUE(player.drawing());
 }
 
 TEST_F(ScriptPlayerTest, DragsFromAnObjectToAScreenPointAndDrops) {

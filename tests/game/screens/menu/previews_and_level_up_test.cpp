@@ -1,6 +1,7 @@
 // The 3D set behind the menu (as render state) and the level-up popup, on the booted scene.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/screens/menu/ui_level_up_screen.h"
 #include "game/screens/previews/ui_3d_view_manager.h"
@@ -36,6 +37,11 @@ TEST_F(MenuPreviews, TitansStandFiveApartAndTheCameraFramesOneAtATime) {
   // Home's camera is on and framing the chosen titan; framing it again changes nothing.
   game::UI3DCamera* camera = set->Camera();
   EXPECT_TRUE(camera->ViewCamera()->enabled());
+  // It draws into the picture Home shows, not onto the screen under the menu.
+  EXPECT_EQ(camera->ViewCamera()->targetTexture(), camera->titanRenderTexture());
+  auto* view = Object("UI/UI Canvas/Menu/Pages/Sections/Home/TitanView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetComponent<engine::RawImage>()->texture(), camera->titanRenderTexture().get());
   game::UI3DModelRoot* framed = camera->FocusedModel();
   ASSERT_NE(framed, nullptr);
   Advance(9.0f);
