@@ -755,8 +755,11 @@ struct TweenManager::Impl {
       for (std::size_t i = begin; i < end; ++i) {
         SequenceEntry& e = entries[i];
         if (e.index == kNone || e.time > to) continue;
-        if (from >= e.time + Span(e)) continue;  // already at its end
-        RunNested(e, to - e.time, fire);
+        const float done = e.time + Span(e);
+        if (from >= done) continue;  // already at its end
+        // Reached its end: taken there exactly, as to - e.time can fall a rounding short of it
+        // (a typed text would then never show its last letter).
+        RunNested(e, to - e.time, fire, to >= done);
         if (!Alive(index, generation)) return false;
       }
     } else {
@@ -771,7 +774,7 @@ struct TweenManager::Impl {
     return true;
   }
 
-  void RunNested(const SequenceEntry& e, float local, bool fire) {
+  void RunNested(const SequenceEntry& e, float local, bool fire, bool atEnd = false) {
     std::uint32_t index = e.index;
     std::uint32_t generation = e.generation;
     Slot* c = Get(index, generation);
@@ -791,7 +794,8 @@ struct TweenManager::Impl {
       slots[index].startFired = true;
       if (!Fire(index, generation, kOnStart)) return;
     }
-    MoveTo(index, generation, t, fire ? kUpdateMode : kSilentMode);
+    MoveTo(index, generation, atEnd ? FullDuration(slots[index]) : t,
+           fire ? kUpdateMode : kSilentMode);
   }
 
   // Back to "not yet started" for the play head and every nested tween, so a rewound sequence

@@ -199,4 +199,19 @@ TEST_F(SequenceTest, NestedSequencesRunInsideTheirParent) {
   EXPECT_FLOAT_EQ(b_, 0.0f);
 }
 
+// 0.5 + 0.2 - 0.5 is a rounding short of 0.2 in floats: a text typed at the end of a sequence
+// still shows whole, and a value reaches its end exactly, when played by frames.
+TEST_F(SequenceTest, TweensEndingWithTheSequenceReachTheirEnd) {
+  std::string text = "1";
+  Sequence s = manager_.CreateSequence();
+  s.AppendInterval(0.5f);
+  s.Append(
+      manager_.ToText([&] { return text; }, [&](const std::string& v) { text = v; }, "2", 0.2f));
+  s.Join(Linear(&a_, 3.0f, 0.2f));
+  Run(1.0f / 60.0f, 60);
+  EXPECT_FALSE(s.IsActive());
+  EXPECT_EQ(text, "2");
+  EXPECT_EQ(a_, 3.0f);
+}
+
 }  // namespace

@@ -190,6 +190,7 @@ TEST_F(MonstersPage, TheDetailPopupShowsTheStatsAndLevelsUp) {
   ASSERT_TRUE(Pump([&] { return Text(popup->quorinCounter) == "0/4"; })) << Errors();
   Advance(1.0f);
   EXPECT_EQ(Text(popup->level), "2");
+  EXPECT_EQ(Text(ArmyCard(0)->levelLabel), "2") << "the card's ring has typed the new level";
   EXPECT_GT(ArmyCard(0)->Monster()->Profile.HitPoints, hitPoints);
   EXPECT_EQ(ServerStorage()->Begin(false)->GetBalances(PlayerId())["MR"], 900);
   EXPECT_FALSE(popup->upgradeButton->interactable()) << "no cards left for level 3";
