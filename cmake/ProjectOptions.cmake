@@ -16,6 +16,21 @@ set(MONSTER_GCC12_RELEASE
   "$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_GREATER_EQUAL:$<CXX_COMPILER_VERSION>,12>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>")
 target_compile_options(monster_warnings INTERFACE "$<${MONSTER_GCC12_RELEASE}:-Wno-error=restrict>")
 
+# Batched ("unity") builds: each target's sources are compiled eight to a file, so that the
+# game's heavy headers (the JSON records, the match controller) are parsed and their templates
+# instantiated once per batch instead of once per source. A full build takes about a third of
+# the compile time; an edit recompiles its whole batch, so day-to-day builds leave it off. CI
+# turns it on. A source in a batch shares its anonymous namespace and its using-declarations
+# with its neighbours: helpers with one name and two bodies collide there.
+option(MONSTER_UNITY_BUILD "Compile each target's sources in batches of eight" OFF)
+if(MONSTER_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+  # A coroutine frame in a batched source holds that source's anonymous-namespace types; GCC
+  # reports it only because the source is no longer the main file.
+  target_compile_options(monster_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endif()
+
 add_library(monster_sanitizers INTERFACE)
 set(MONSTER_SANITIZE "" CACHE STRING "Sanitizers to enable (e.g. address,undefined or thread)")
 if(MONSTER_SANITIZE)

@@ -11,7 +11,7 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-void SetError(std::string* error, std::string text) {
+void SetCacheError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 std::string KeyHash(const std::string& key) {
@@ -76,7 +76,7 @@ std::optional<BundleManifest> AssetBundleCache::ReadCachedManifest(const std::st
   const std::string file = BundlePath(key, version);
   auto manifest = ReadBundleManifest(file, error);
   if (manifest && manifest->version != version) {
-    SetError(error, file + ": carries version " + std::to_string(manifest->version));
+    SetCacheError(error, file + ": carries version " + std::to_string(manifest->version));
     return std::nullopt;
   }
   return manifest;
@@ -85,7 +85,7 @@ std::optional<BundleManifest> AssetBundleCache::ReadCachedManifest(const std::st
 bool AssetBundleCache::Store(const std::string& file, const std::string& key, std::uint32_t version,
                              const std::string& expectedSha256, std::string* error) {
   auto fail = [&](const std::string& why) {
-    SetError(error, why);
+    SetCacheError(error, why);
     std::error_code ignored;
     fs::remove(file, ignored);
     return false;
@@ -195,7 +195,7 @@ std::shared_ptr<AssetBundle> AssetBundleCache::FindOpen(const std::string& key,
 std::shared_ptr<AssetBundle> AssetBundleCache::Open(const std::string& key, std::uint32_t version,
                                                     std::string* error) {
   if (!IsCached(key, version)) {
-    SetError(error, "<" + key + "> (version " + std::to_string(version) + ") is not in the cache");
+    SetCacheError(error, "<" + key + "> (version " + std::to_string(version) + ") is not in the cache");
     return nullptr;
   }
   if (auto open = FindOpen(key, version)) return open;

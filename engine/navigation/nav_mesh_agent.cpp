@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
@@ -15,9 +16,6 @@
 namespace engine {
 
 namespace {
-glm::vec3 V(const float* p) {
-  return {p[0], p[1], p[2]};
-}
 constexpr float kArrivalSlack = 0.01f;  // arrived this close to the stopping distance
 }  // namespace
 
@@ -72,7 +70,7 @@ void NavMeshAgent::PushParams() {
   if (crowd_index_ < 0 || !world_ || !world_->crowd()) return;
   if (radius_ > world_->maxAgentRadius()) {
     // The crowd is remade for the larger radius (this agent is placed again with it).
-    world_->Place(this, V(world_->crowd()->getAgent(crowd_index_)->npos));
+    world_->Place(this, glm::make_vec3(world_->crowd()->getAgent(crowd_index_)->npos));
     return;
   }
   dtCrowd* crowd = world_->crowd();
@@ -98,7 +96,7 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   const std::uint64_t ref =
       world_->NearestPoly(target, {across, std::max(2.0f, height_), across}, area_mask_, &nearest);
   const std::uint64_t from = ag->corridor.getFirstPoly();
-  if (!ref || !world_->Reaches(from, V(ag->npos), ref, nearest, area_mask_)) {
+  if (!ref || !world_->Reaches(from, glm::make_vec3(ag->npos), ref, nearest, area_mask_)) {
     // Off the mesh or out of reach: stay put, no path.
     ResetPath();
     return false;
@@ -159,11 +157,11 @@ bool NavMeshAgent::pathPending() const {
 float NavMeshAgent::remainingDistance() const {
   if (!has_path_ || crowd_index_ < 0 || !world_ || !world_->crowd()) return 0.0f;
   const dtCrowdAgent* ag = world_->crowd()->getAgent(crowd_index_);
-  glm::vec3 prev = V(ag->npos);
+  glm::vec3 prev = glm::make_vec3(ag->npos);
   if (pathPending() || ag->ncorners == 0) return glm::length(destination_ - prev);
   float total = 0.0f;
   for (int i = 0; i < ag->ncorners; ++i) {
-    const glm::vec3 c = V(&ag->cornerVerts[i * 3]);
+    const glm::vec3 c = glm::make_vec3(&ag->cornerVerts[i * 3]);
     total += glm::length(c - prev);
     prev = c;
   }
@@ -174,23 +172,23 @@ float NavMeshAgent::remainingDistance() const {
 
 glm::vec3 NavMeshAgent::velocity() const {
   if (crowd_index_ < 0 || !world_ || !world_->crowd()) return glm::vec3(0.0f);
-  return V(world_->crowd()->getAgent(crowd_index_)->vel);
+  return glm::make_vec3(world_->crowd()->getAgent(crowd_index_)->vel);
 }
 
 glm::vec3 NavMeshAgent::desiredVelocity() const {
   if (crowd_index_ < 0 || !world_ || !world_->crowd()) return glm::vec3(0.0f);
-  return V(world_->crowd()->getAgent(crowd_index_)->nvel);
+  return glm::make_vec3(world_->crowd()->getAgent(crowd_index_)->nvel);
 }
 
 glm::vec3 NavMeshAgent::nextPosition() const {
   if (crowd_index_ < 0 || !world_ || !world_->crowd()) return transform()->position();
-  return V(world_->crowd()->getAgent(crowd_index_)->npos);
+  return glm::make_vec3(world_->crowd()->getAgent(crowd_index_)->npos);
 }
 
 void NavMeshAgent::AfterCrowdStep(float dt) {
   const dtCrowdAgent* ag = world_->crowd()->getAgent(crowd_index_);
   Transform* t = transform();
-  written_position_ = V(ag->npos) + glm::vec3(0.0f, base_offset_, 0.0f);
+  written_position_ = glm::make_vec3(ag->npos) + glm::vec3(0.0f, base_offset_, 0.0f);
   if (update_position_) t->SetPosition(written_position_);
   if (update_rotation_) {
     const glm::vec3 flat(ag->vel[0], 0.0f, ag->vel[2]);

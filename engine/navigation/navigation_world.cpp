@@ -10,6 +10,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
@@ -113,10 +114,6 @@ bool TileIsSound(const std::vector<unsigned char>& bytes, std::string* why) {
   return true;
 }
 
-glm::vec3 V(const float* p) {
-  return {p[0], p[1], p[2]};
-}
-
 }  // namespace
 
 void NavigationWorld::CrowdDeleter::operator()(dtCrowd* c) const {
@@ -216,7 +213,7 @@ std::uint64_t NavigationWorld::NearestPoly(const glm::vec3& p, const glm::vec3& 
   float pt[3] = {p.x, p.y, p.z};
   const float ext[3] = {extents.x, extents.y, extents.z};
   if (dtStatusFailed(query_->findNearestPoly(pt, ext, &filter, &ref, pt))) return 0;
-  if (ref && nearest) *nearest = V(pt);
+  if (ref && nearest) *nearest = glm::make_vec3(pt);
   return ref;
 }
 
@@ -277,7 +274,7 @@ bool NavigationWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, 
   int ncorners = 0;
   query_->findStraightPath(&start.x, &goal.x, polys.data(), count, corners.data(), nullptr, nullptr,
                            &ncorners, kMaxPathPolys);
-  for (int i = 0; i < ncorners; ++i) path.corners.push_back(V(&corners[i * 3]));
+  for (int i = 0; i < ncorners; ++i) path.corners.push_back(glm::make_vec3(&corners[i * 3]));
   path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
   return true;
 }
@@ -306,7 +303,8 @@ void NavigationWorld::RebuildCrowd(int capacity, float maxRadius) {
   std::vector<Saved> saved;
   if (crowd_)
     for (NavMeshAgent* a : agents_)
-      if (a->crowd_index_ >= 0) saved.push_back({a, V(crowd_->getAgent(a->crowd_index_)->npos)});
+      if (a->crowd_index_ >= 0)
+        saved.push_back({a, glm::make_vec3(crowd_->getAgent(a->crowd_index_)->npos)});
   for (NavMeshAgent* a : agents_) a->crowd_index_ = -1;
   crowd_.reset();
   capacity_ = capacity;

@@ -8,9 +8,8 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHalfPi = kPi * 0.5f;
-constexpr float kTwoPi = kPi * 2.0f;
+constexpr float kHalfPi = std::numbers::pi_v<float> * 0.5f;
+constexpr float kTwoPi = std::numbers::pi_v<float> * 2.0f;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f;
@@ -94,7 +93,7 @@ float EvaluateEase(Ease ease, float t, float param1, float param2) {
     case Ease::OutSine:
       return std::sin(t * kHalfPi);
     case Ease::InOutSine:
-      return -0.5f * (std::cos(kPi * t) - 1.0f);
+      return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1.0f);
     case Ease::InQuad:
       return t * t;
     case Ease::OutQuad:

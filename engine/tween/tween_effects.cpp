@@ -10,11 +10,9 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 glm::vec3 RandomUnit(std::mt19937& random) {
   std::uniform_real_distribution<float> z(-1.0f, 1.0f);
-  std::uniform_real_distribution<float> angle(0.0f, 2.0f * kPi);
+  std::uniform_real_distribution<float> angle(0.0f, 2.0f * std::numbers::pi_v<float>);
   float h = z(random);
   float a = angle(random);
   float r = std::sqrt(std::max(0.0f, 1.0f - h * h));
@@ -88,7 +86,7 @@ std::string_view ScrambleSet(const TextOptions& options) {
 glm::vec3 PunchOffset(glm::vec3 punch, float t, int vibrato, float elasticity) {
   t = std::clamp(t, 0.0f, 1.0f);
   int swings = std::max(1, vibrato);
-  float s = std::sin(kPi * static_cast<float>(swings) * t);
+  float s = std::sin(std::numbers::pi_v<float> * static_cast<float>(swings) * t);
   if (s < 0.0f) s *= std::clamp(elasticity, 0.0f, 1.0f);
   return punch * (s * (1.0f - t));
 }
@@ -99,14 +97,15 @@ std::vector<glm::vec3> ShakePoints(glm::vec3 strength, float duration, int vibra
   std::vector<glm::vec3> points;
   points.reserve(static_cast<std::size_t>(count));
   std::uniform_real_distribution<float> turn(-1.0f, 1.0f);
-  float maxTurn = std::clamp(randomness, 0.0f, 180.0f) * kPi / 180.0f;
+  float maxTurn = std::clamp(randomness, 0.0f, 180.0f) * std::numbers::pi_v<float> / 180.0f;
   glm::vec3 dir = Restrict(RandomUnit(random), strength);
   for (int i = 0; i < count - 1; ++i) {
     if (i > 0) {
       glm::vec3 back = -dir;
       glm::vec3 axis = AnyPerpendicular(back == glm::vec3(0.0f) ? glm::vec3(0, 0, 1) : back);
       // Spin the perpendicular axis at random around `back`, then tilt `back` about it.
-      glm::quat spin = glm::angleAxis(turn(random) * kPi, back == glm::vec3(0.0f) ? axis : back);
+      glm::quat spin = glm::angleAxis(turn(random) * std::numbers::pi_v<float>,
+                                      back == glm::vec3(0.0f) ? axis : back);
       glm::quat tilt = glm::angleAxis(turn(random) * maxTurn, spin * axis);
       dir = Restrict(tilt * back, strength);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,8 +23,6 @@
 namespace engine {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 glm::mat4 LocalMatrix(const glm::mat4& parent, const Transform& t) {
   glm::mat4 local =
@@ -243,15 +242,15 @@ void CanvasDrawer::DrawImage(Pass& pass, Image& image, const glm::mat4& m, Rect 
   // Radial fills: a fan from the centre (360), an edge's middle (180) or a corner (90), starting
   // at the origin's side and turning the chosen way.
   glm::vec2 centre = rect.center();
-  float start = 0.0f, sweep = 2.0f * kPi;
+  float start = 0.0f, sweep = 2.0f * std::numbers::pi_v<float>;
   int origin = image.fillOrigin & 3;
-  const float deg = kPi / 180.0f;
+  const float deg = std::numbers::pi_v<float> / 180.0f;
   switch (image.fillMethod) {
     case Image::FillMethod::Radial360:
       start = std::array<float, 4>{-90, 0, 90, 180}[origin] * deg;
       break;
     case Image::FillMethod::Radial180: {
-      sweep = kPi;
+      sweep = std::numbers::pi_v<float>;
       std::array<glm::vec2, 4> centres{
           glm::vec2{centre.x, rect.yMin()}, glm::vec2{rect.xMin(), centre.y},
           glm::vec2{centre.x, rect.yMax()}, glm::vec2{rect.xMax(), centre.y}};
@@ -260,7 +259,7 @@ void CanvasDrawer::DrawImage(Pass& pass, Image& image, const glm::mat4& m, Rect 
       break;
     }
     default: {  // Radial90
-      sweep = 0.5f * kPi;
+      sweep = 0.5f * std::numbers::pi_v<float>;
       std::array<glm::vec2, 4> corners{
           glm::vec2{rect.xMin(), rect.yMin()}, glm::vec2{rect.xMin(), rect.yMax()},
           glm::vec2{rect.xMax(), rect.yMax()}, glm::vec2{rect.xMax(), rect.yMin()}};
@@ -283,7 +282,8 @@ void CanvasDrawer::DrawImage(Pass& pass, Image& image, const glm::mat4& m, Rect 
     glm::vec2 d = corner - centre;
     if (glm::dot(d, d) < 1e-8f) continue;
     float t = dir * (std::atan2(d.y, d.x) - start);
-    t = std::fmod(std::fmod(t, 2.0f * kPi) + 2.0f * kPi, 2.0f * kPi);
+    t = std::fmod(std::fmod(t, 2.0f * std::numbers::pi_v<float>) + 2.0f * std::numbers::pi_v<float>,
+                  2.0f * std::numbers::pi_v<float>);
     if (t > 1e-4f && t < end - 1e-4f) outline.emplace_back(t, corner);
   }
   std::sort(outline.begin(), outline.end(),

@@ -1,6 +1,7 @@
 #include "engine/window/meshes.h"
 
 #include <cmath>
+#include <numbers>
 
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -9,7 +10,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 16;
 constexpr int kRings = 8;
 
@@ -29,9 +29,9 @@ void Box(MeshData& m) {
 
 void Sphere(MeshData& m) {
   for (int r = 0; r <= kRings; ++r) {
-    float phi = kPi * static_cast<float>(r) / kRings;
+    float phi = std::numbers::pi_v<float> * static_cast<float>(r) / kRings;
     for (int s = 0; s <= kSegments; ++s) {
-      float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
+      float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
       glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
       m.vertices.push_back({0.5f * n, n});
     }
@@ -49,7 +49,7 @@ void Cap(MeshData& m, float y, float ny) {
   auto centre = static_cast<std::uint32_t>(m.vertices.size());
   m.vertices.push_back({{0, y, 0}, {0, ny, 0}});
   for (int s = 0; s <= kSegments; ++s) {
-    float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
     m.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, {0, ny, 0}});
   }
   for (std::uint32_t s = 0; s < kSegments; ++s)
@@ -59,7 +59,7 @@ void Cap(MeshData& m, float y, float ny) {
 void Cylinder(MeshData& m) {
   auto base = static_cast<std::uint32_t>(m.vertices.size());
   for (int s = 0; s <= kSegments; ++s) {
-    float theta = 2.0f * kPi * static_cast<float>(s) / kSegments;
+    float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
     glm::vec3 n{std::cos(theta), 0, std::sin(theta)};
     m.vertices.push_back({glm::vec3(0.5f * n.x, -0.5f, 0.5f * n.z), n});
     m.vertices.push_back({glm::vec3(0.5f * n.x, 0.5f, 0.5f * n.z), n});

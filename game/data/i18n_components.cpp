@@ -5,16 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/runtime/application.h"
 #include "engine/ui/text.h"
+#include "game/foundation/extensions/icu_text.h"
 
 namespace game {
-
-namespace {
-std::string ToUtf8(const icu::UnicodeString& s) {
-  std::string out;
-  s.toUTF8String(out);
-  return out;
-}
-}  // namespace
 
 // [SECTION] I18nUILocaleBase
 

@@ -10,7 +10,7 @@
 namespace backend::server {
 namespace {
 
-const std::vector<std::string>& Migrations() {
+const std::vector<std::string>& PgMigrations() {
   static const std::vector<std::string> migrations = {
       R"sql(
 CREATE TABLE players(
@@ -191,7 +191,7 @@ PgStorage::PgStorage(PgStorageDef def) : def_(std::move(def)), pool_(def_.maxCon
     auto r = w.exec("SELECT version FROM schema_version");
     int version = r.empty() ? 0 : r[0][0].as<int>();
     if (r.empty()) w.exec("INSERT INTO schema_version(version) VALUES(0)");
-    const auto& migrations = Migrations();
+    const auto& migrations = PgMigrations();
     if (version > static_cast<int>(migrations.size())) {
       throw StorageError("database schema version " + std::to_string(version) +
                          " is newer than this build");
@@ -208,7 +208,7 @@ PgStorage::PgStorage(PgStorageDef def) : def_(std::move(def)), pool_(def_.maxCon
 PgStorage::~PgStorage() = default;
 
 int PgStorage::LatestSchemaVersion() {
-  return static_cast<int>(Migrations().size());
+  return static_cast<int>(PgMigrations().size());
 }
 
 std::unique_ptr<PgStorage::Connection> PgStorage::Connect() const {

@@ -17,7 +17,7 @@ namespace {
 
 // Schema migrations: entry k brings the file from version k to k + 1. Never edit a shipped
 // entry; append a new one.
-const std::vector<std::string>& Migrations() {
+const std::vector<std::string>& SqliteMigrations() {
   static const std::vector<std::string> migrations = {
       R"sql(
 CREATE TABLE players(
@@ -403,7 +403,7 @@ SqliteStorage::SqliteStorage(SqliteStorageDef def)
     auto q = connection->Prepare("PRAGMA user_version");
     if (q.Step()) version = static_cast<int>(q.Int(0));
   }
-  const auto& migrations = Migrations();
+  const auto& migrations = SqliteMigrations();
   if (version > static_cast<int>(migrations.size())) {
     throw StorageError("database '" + def_.path + "' has schema version " +
                        std::to_string(version) + ", newer than this build (" +
@@ -455,7 +455,7 @@ void SqliteStorage::Checkpoints(std::stop_token stop) {
 }
 
 int SqliteStorage::LatestSchemaVersion() {
-  return static_cast<int>(Migrations().size());
+  return static_cast<int>(SqliteMigrations().size());
 }
 
 std::unique_ptr<StorageTransaction> SqliteStorage::Begin(bool write) {

@@ -1,5 +1,6 @@
 #include "game/battle/match/basic_tutorial_ai.h"
 
+#include "engine/core/same_world.h"
 #include "engine/core/world.h"
 #include "engine/runtime/engine.h"
 #include "engine/runtime/time.h"
@@ -22,10 +23,6 @@ using Side = SpawnLocator::SpawnSide;
 GameCamera* SceneCamera() {
   auto cameras = engine::FindObjectsOfType<GameCamera>();
   return cameras.empty() ? nullptr : cameras.front();
-}
-
-bool SameWorld(const engine::Object* a, const engine::Object* b) {
-  return engine::RefBase(a).world() == engine::RefBase(b).world();
 }
 
 }  // namespace
@@ -123,7 +120,7 @@ engine::Routine BasicTutorialAI::DragHint() {
 }
 
 void BasicTutorialAI::OnBattleUnitCreated(Monster* monster) {
-  if (!match_ || !SameWorld(monster, match_.Get())) return;
+  if (!match_ || !engine::SameWorld(monster, match_.Get())) return;
   playerMonster_ = engine::Ref<Monster>(monster);
   dragScreen_.Deactivate();
   // A launch on the left hides the hint but does not answer: the next launch is looked at.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_world.h"
 #include "engine/core/world.h"
 #include "engine/core/world_local.h"
 #include "engine/runtime/time.h"
@@ -27,10 +28,6 @@ namespace {
 
 relay::RelayClient& Client() {
   return RelayEngineService::Client();
-}
-
-bool SameWorld(const engine::Object* a, const engine::Object* b) {
-  return engine::RefBase(a).world() == engine::RefBase(b).world();
 }
 
 std::vector<std::string> PlayerIds(MatchServices& services) {
@@ -100,7 +97,7 @@ void GameManager::Init() {
   createdToken_ = BattleUnit::OnCreated().Add(this, [this](BattleUnit* u) { OnUnitCreated(u); });
   SubscribeContinue();
   disconnectToken_ = PhotonManager::OnOpponentDisconnected().Add(this, [this](PhotonManager* p) {
-    if (SameWorld(p, this)) OpponentDisconnected();
+    if (engine::SameWorld(p, this)) OpponentDisconnected();
   });
   // The scene puts the fog beside the controller; a controller made without one gets its own.
   if (!gameObject()->GetComponent<SightFogEffect>()) gameObject()->AddComponent<SightFogEffect>();
@@ -662,7 +659,7 @@ std::vector<MonsterController*> GameManager::MonsterControllers(Team team) const
 // [SECTION] registry
 
 void GameManager::OnUnitCreated(BattleUnit* unit) {
-  if (!SameWorld(unit, this)) return;
+  if (!engine::SameWorld(unit, this)) return;
   if (ArenaLogic* arena = Arena())
     for (const BuffPtr& buff : arena->GetBuffs(unit->Team())) unit->AddBuff(buff);
   UnitTokens tokens;

@@ -1,4 +1,5 @@
 #include "game/foundation/extensions/composite_format.h"
+#include "game/foundation/extensions/icu_text.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -16,12 +17,6 @@ namespace game {
 namespace {
 
 namespace number = icu::number;
-
-std::string ToUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 // The value as a double and as an integer when it is one.
 struct Numeric {

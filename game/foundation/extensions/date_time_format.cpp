@@ -1,4 +1,5 @@
 #include "game/foundation/extensions/date_time_format.h"
+#include "game/foundation/extensions/icu_text.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/dtptngen.h>
@@ -136,12 +137,6 @@ const std::vector<FormatPtr>& ParseFormats(const CultureInfo& culture) {
     if (auto format = FromPattern(PlainBlanks(pattern), locale)) list.push_back(std::move(format));
   }
   return list;
-}
-
-std::string ToUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "engine/core/debug.h"
 #include "game/foundation/extensions/date_time_format.h"
+#include "game/foundation/extensions/icu_text.h"
 #include "platform/crypto/rsa_key_store.h"
 
 namespace game {
@@ -26,17 +27,6 @@ std::string_view Trim(std::string_view s) {
   const auto first = s.find_first_not_of(kWhite);
   if (first == std::string_view::npos) return {};
   return s.substr(first, s.find_last_not_of(kWhite) - first + 1);
-}
-
-icu::UnicodeString ToUnicode(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string ToUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
 }
 
 std::string Replaced(std::string_view text, char find, char with) {

@@ -10,14 +10,11 @@
 #include "game/services/cloud_script_records.h"
 #include "game/services/playfab_manager.h"
 #include "game/services/tutorial_manager.h"
+#include "game/ui/label_text.h"
 
 namespace game {
 
 namespace {
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.Get()) t->SetText(text);
-}
 
 void SetScale(const engine::Ref<engine::Text>& label, float scale) {
   if (engine::Text* t = label.Get()) t->transform()->SetLocalScale(glm::vec3(scale));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/same_world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/shortcuts.h"
@@ -23,20 +24,11 @@
 #include "game/services/player_data_manager.h"
 #include "game/services/playfab_manager.h"
 #include "game/services/tutorial_manager.h"
+#include "game/ui/label_text.h"
 
 namespace game {
 
-namespace {
-
-bool SameEngine(const engine::Object* a, const engine::Object* b) {
-  return engine::RefBase(a).world() == engine::RefBase(b).world();
-}
-
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.Get()) t->SetText(text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UIGame::Fields(engine::FieldVisitor& v) {
   UIBaseWindow::Fields(v);
@@ -69,12 +61,12 @@ void UIGame::Init() {
     continue_ = end->OnContinue.Add(this, [this] { SendContinueEvent(); });
   }
   readyToLoad_ = PhotonManager::OnOpponentReadyToLoad().Add(this, [this](PhotonManager* p) {
-    if (!SameEngine(p, this)) return;
+    if (!engine::SameWorld(p, this)) return;
     SubscribeMatch();
     LoadOpponentData(p);
   });
   searchStarted_ = PhotonManager::OnSearchGameStarted().Add(this, [this](PhotonManager* p) {
-    if (SameEngine(p, this)) SubscribeMatch();
+    if (engine::SameWorld(p, this)) SubscribeMatch();
   });
   SubscribeMatch();
 }

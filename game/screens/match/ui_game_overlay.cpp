@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/same_world.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/screens/match/ui_unit_info_bar.h"
@@ -11,7 +12,7 @@ namespace game {
 void UIGameOverlay::Init() {
   if (!created_)
     created_ = BattleUnit::OnCreated().Add(this, [this](BattleUnit* unit) {
-      if (engine::RefBase(unit).world() == engine::RefBase(this).world()) OnUnitCreated(unit);
+      if (engine::SameWorld(unit, this)) OnUnitCreated(unit);
     });
   poolMapper_.emplace(gameObject()->GetComponentsInChildren<PooleableBehaviour>(true));
   poolMapper_->BindDefault<UISimpleInfoBar>();

@@ -1,18 +1,12 @@
 #include "game/screens/match/ui_search_game.h"
 
+#include "engine/core/same_world.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
 
 namespace game {
 
-namespace {
-
 // The match-making events are class-wide: only the manager of this window's engine counts.
-bool SameEngine(const engine::Object* a, const engine::Object* b) {
-  return engine::RefBase(a).world() == engine::RefBase(b).world();
-}
-
-}  // namespace
 
 void UISearchGame::Fields(engine::FieldVisitor& v) {
   UIBaseWindow::Fields(v);
@@ -23,16 +17,16 @@ void UISearchGame::Init() {
   if (engine::Button* b = cancelButton.Get())
     b->onClick.AddListener(this, [this] { CancelSearch(); });
   started_ = PhotonManager::OnSearchGameStarted().Add(this, [this](PhotonManager* p) {
-    if (SameEngine(p, this)) ShowFast(0.0f);
+    if (engine::SameWorld(p, this)) ShowFast(0.0f);
   });
   cancelled_ = PhotonManager::OnSearchGameCancelled().Add(this, [this](PhotonManager* p) {
-    if (SameEngine(p, this)) Hide(0.0f);
+    if (engine::SameWorld(p, this)) Hide(0.0f);
   });
   completed_ = PhotonManager::OnSearchGameCompleted().Add(this, [this](PhotonManager* p) {
-    if (SameEngine(p, this)) LoadGame(p);
+    if (engine::SameWorld(p, this)) LoadGame(p);
   });
   ready_ = PhotonManager::OnOpponentReadyToLoad().Add(this, [this](PhotonManager* p) {
-    if (SameEngine(p, this) && window() && window()->IsVisible()) Hide(0.0f);
+    if (engine::SameWorld(p, this) && window() && window()->IsVisible()) Hide(0.0f);
   });
 }
 

@@ -20,6 +20,7 @@
 #include "game/services/player_data_manager.h"
 #include "game/services/playfab_manager.h"
 #include "game/services/title_manager.h"
+#include "game/ui/label_text.h"
 
 namespace game {
 
@@ -28,9 +29,6 @@ constexpr float kGlowLeft = -238.0f;
 constexpr float kGlowRight = 237.0f;
 constexpr float kGlowSpan = 475.0f;
 
-void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
-  if (engine::Text* t = label.Get()) t->SetText(text);
-}
 }  // namespace
 
 void UIMonsterInfoPopUp::Fields(engine::FieldVisitor& v) {

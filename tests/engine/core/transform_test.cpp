@@ -5,14 +5,11 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/runtime/engine.h"
+#include "tests/common/glm_expect.h"
 
 namespace {
 
-void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 
 class TransformTest : public ::testing::Test {
  protected:

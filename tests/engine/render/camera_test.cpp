@@ -5,6 +5,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/render/texture.h"
+#include "tests/common/glm_expect.h"
 #include "tests/engine/render/render_fixture.h"
 
 using engine::Camera;
@@ -12,11 +13,7 @@ using engine::GameObject;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 
 class CameraTest : public render_testing::RenderTest {
  protected:

@@ -6,10 +6,10 @@
 
 namespace {
 
-struct Item : game::ICacheable {
+struct CachedItem : game::ICacheable {
   std::string path;
   std::int64_t stamp = 0;
-  Item(std::string p, std::int64_t s) : path(std::move(p)), stamp(s) {}
+  CachedItem(std::string p, std::int64_t s) : path(std::move(p)), stamp(s) {}
   std::string RelativePath() const override { return path; }
   std::int64_t Timestamp() const override { return stamp; }
   void SetTimestamp(std::int64_t t) override { stamp = t; }
@@ -23,7 +23,7 @@ class CacheManagerTest : public ::testing::Test {
 };
 
 TEST_F(CacheManagerTest, StampsDecideWhetherACopyIsCurrent) {
-  Item item("a/b/c/item.bin", 5);
+  CachedItem item("a/b/c/item.bin", 5);
   EXPECT_TRUE(cache_.HasToUpdate(item)) << "no copy yet";
   ASSERT_TRUE(cache_.WriteBytes(item, std::string("\0bytes", 6)));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "a/b/c/item.bin")) << "folders are made";
@@ -31,41 +31,41 @@ TEST_F(CacheManagerTest, StampsDecideWhetherACopyIsCurrent) {
   EXPECT_EQ(*cache_.ReadBytes(item), std::string("\0bytes", 6));
   const std::pair<std::int64_t, bool> cases[] = {{5, false}, {4, false}, {6, true}, {-2, false}};
   for (auto [stamp, update] : cases)
-    EXPECT_EQ(cache_.HasToUpdate(Item("a/b/c/item.bin", stamp)), update) << stamp;
+    EXPECT_EQ(cache_.HasToUpdate(CachedItem("a/b/c/item.bin", stamp)), update) << stamp;
 }
 
 TEST_F(CacheManagerTest, AMissingOrBrokenStampCountsAsMinusOne) {
-  Item item("x.txt", 0);
+  CachedItem item("x.txt", 0);
   ASSERT_TRUE(cache_.WriteText(item, "text"));
   for (const char* stamp : {"", "12abc", "nine"}) {
     data_test::WriteText(dir_ / "x.txt.timestamp", stamp);
-    EXPECT_TRUE(cache_.HasToUpdate(Item("x.txt", 0))) << stamp;
-    EXPECT_FALSE(cache_.HasToUpdate(Item("x.txt", -1))) << stamp;
+    EXPECT_TRUE(cache_.HasToUpdate(CachedItem("x.txt", 0))) << stamp;
+    EXPECT_FALSE(cache_.HasToUpdate(CachedItem("x.txt", -1))) << stamp;
   }
   std::filesystem::remove(dir_ / "x.txt.timestamp");
-  EXPECT_TRUE(cache_.HasToUpdate(Item("x.txt", 0)));
+  EXPECT_TRUE(cache_.HasToUpdate(CachedItem("x.txt", 0)));
 }
 
 TEST_F(CacheManagerTest, ACrashBetweenCopyAndStampNeverLeavesAStaleCopyCurrent) {
   // Version 5 is cached; a write of version 3 dies after its copy was replaced.
-  ASSERT_TRUE(cache_.WriteText(Item("doc.xml", 5), "v5"));
+  ASSERT_TRUE(cache_.WriteText(CachedItem("doc.xml", 5), "v5"));
   std::filesystem::remove(dir_ / "doc.xml.timestamp");  // what the write does first
   data_test::WriteText(dir_ / "doc.xml", "v3");         // then the copy; the crash hits here
-  EXPECT_TRUE(cache_.HasToUpdate(Item("doc.xml", 5)))
+  EXPECT_TRUE(cache_.HasToUpdate(CachedItem("doc.xml", 5)))
       << "without its stamp the copy is out of date for every version";
-  EXPECT_TRUE(cache_.HasToUpdate(Item("doc.xml", 0)));
+  EXPECT_TRUE(cache_.HasToUpdate(CachedItem("doc.xml", 0)));
 }
 
 TEST_F(CacheManagerTest, PathsOutsideTheCacheFolderAreRefused) {
   for (const char* path : {"../escape.txt", "/etc/passwd", "a/../../escape.txt", ""}) {
-    Item item(path, 1);
+    CachedItem item(path, 1);
     EXPECT_EQ(cache_.GetAbsolutePath(item), "") << path;
     std::string error;
     EXPECT_FALSE(cache_.WriteText(item, "x", &error)) << path;
     EXPECT_FALSE(cache_.ReadText(item));
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "escape.txt"));
-  EXPECT_NE(cache_.GetAbsolutePath(Item("a/../inside.txt", 1)), "") << "staying inside is fine";
+  EXPECT_NE(cache_.GetAbsolutePath(CachedItem("a/../inside.txt", 1)), "") << "staying inside is fine";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/common/test_dir.h"
 
 #include "engine/runtime/engine.h"
+#include "tests/common/glm_expect.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ game::CameraParams Params() {
   return p;
 }
 
-void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
-  EXPECT_NEAR(actual.z, expected.z, 1e-3f) << what;
-}
+using test_support::ExpectNear;
 
 class GameCameraFocusTest : public ::testing::Test {
  protected:
@@ -82,7 +79,7 @@ TEST_F(GameCameraFocusTest, CameraPositionsForBothFramingCases) {
   };
   for (const Case& c : cases) {
     focus_.Init(c.from, c.to);
-    ExpectNear(focus_.GetCameraPos(c.rect), c.expected, c.what);
+    ExpectNear(focus_.GetCameraPos(c.rect), c.expected, c.what, 1e-3f);
   }
 }
 
@@ -90,22 +87,22 @@ TEST_F(GameCameraFocusTest, ARectangleOfExactlyTheViewProportionsUsesTheHeightCa
   GameCameraFocus wide(params_, 2.0f);  // the view's proportions: 2 / 0.8 = 2.5
   wide.Init({0, 0, -15}, {0, 0, 15});
   ExpectNear(wide.GetCameraPos(engine::Rect(-5, -2, 10, 4)), {0.0f, 5.856f, -4.0404f},
-             "10 x 4 at aspect 2");
+             "10 x 4 at aspect 2", 1e-3f);
 }
 
 TEST_F(GameCameraFocusTest, GeometryOfTheTitanAxis) {
   focus_.Init({-10, 0, -10}, {10, 0, 10});
   const auto& g = focus_.geometry();
   const float r = 1.0f / std::sqrt(2.0f);
-  ExpectNear(g.from, {-10, 2, -10}, "F is raised by 2");
-  ExpectNear(g.plane.normal, {0, 1, 0}, "level titans: the normal points up");
+  ExpectNear(g.from, {-10, 2, -10}, "F is raised by 2", 1e-3f);
+  ExpectNear(g.plane.normal, {0, 1, 0}, "level titans: the normal points up", 1e-3f);
   EXPECT_NEAR(g.plane.distance, -2.0f, 1e-5f);
-  ExpectNear(g.planeCenter, {0, 2, 0}, "C");
-  ExpectNear(g.planeRot * glm::vec3(0, 0, 1), {r, 0, r}, "plane z is the titan axis");
-  ExpectNear(g.planeRot * glm::vec3(1, 0, 0), {r, 0, -r}, "plane x");
+  ExpectNear(g.planeCenter, {0, 2, 0}, "C", 1e-3f);
+  ExpectNear(g.planeRot * glm::vec3(0, 0, 1), {r, 0, r}, "plane z is the titan axis", 1e-3f);
+  ExpectNear(g.planeRot * glm::vec3(1, 0, 0), {r, 0, -r}, "plane x", 1e-3f);
   const glm::vec3 forward = g.camRot * glm::vec3(0, 0, 1);
   const float c = std::cos(50.0f * 0.017453292f), s = std::sin(50.0f * 0.017453292f);
-  ExpectNear(forward, {c * r, -s, c * r}, "the camera looks down the axis at the tilt");
+  ExpectNear(forward, {c * r, -s, c * r}, "the camera looks down the axis at the tilt", 1e-3f);
   EXPECT_NEAR(g.ySmallAngle, -24.0f * 0.017453292f, 1e-5f);
   EXPECT_NEAR(g.yBigAngle, 56.0f * 0.017453292f, 1e-5f);
   EXPECT_NEAR(g.xAngle, kAspect * 40.0f * 0.017453292f, 1e-5f);

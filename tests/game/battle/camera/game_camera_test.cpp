@@ -9,6 +9,7 @@
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/services/title_manager.h"
+#include "tests/common/glm_expect.h"
 #include "tests/common/match_harness.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
@@ -33,11 +34,7 @@ game::CameraParams Tuning() {
   return p;
 }
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps) << what;
-  EXPECT_NEAR(a.y, b.y, eps) << what;
-  EXPECT_NEAR(a.z, b.z, eps) << what;
-}
+using test_support::ExpectNear;
 
 // An offline match with the camera rig of the match scene.
 class GameCameraTest : public ::testing::Test {

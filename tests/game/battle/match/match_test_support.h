@@ -83,17 +83,17 @@ struct DeviceOptions {
   bool logEvents = false;
 };
 
-class Device {
+class MakingDevice {
  public:
   template <class Manager = game::PhotonManager>
-  static std::unique_ptr<Device> Make(relay::testing::LoopbackRelay& relay, const std::string& user,
-                                      DeviceOptions options = {}) {
-    auto d = std::unique_ptr<Device>(new Device(relay, user));
+  static std::unique_ptr<MakingDevice> Make(relay::testing::LoopbackRelay& relay,
+                                            const std::string& user, DeviceOptions options = {}) {
+    auto d = std::unique_ptr<MakingDevice>(new MakingDevice(relay, user));
     d->Build<Manager>(options);
     return d;
   }
 
-  ~Device() { Unsubscribe(); }
+  ~MakingDevice() { Unsubscribe(); }
 
   void Step(float dt) { engine.Step(dt); }
 
@@ -107,7 +107,7 @@ class Device {
   relay::LoopbackTransport* link = nullptr;
 
  private:
-  Device(relay::testing::LoopbackRelay& r, const std::string& user)
+  MakingDevice(relay::testing::LoopbackRelay& r, const std::string& user)
       : relay(r), engine(DeviceEngineDef(user)), user_(user) {}
 
   template <class Manager>
@@ -174,17 +174,17 @@ class Device {
 };
 
 // The relay and the devices, stepped together frame by frame.
-class MatchWorld : public test_common::LoopbackFrames {
+class MakingWorld : public test_common::LoopbackFrames {
  public:
-  MatchWorld() : LoopbackFrames(5.0) {}
+  MakingWorld() : LoopbackFrames(5.0) {}
 
-  Device& Add(const std::string& user, DeviceOptions options = {}) {
-    devices_.push_back(Device::Make(relay, user, options));
+  MakingDevice& Add(const std::string& user, DeviceOptions options = {}) {
+    devices_.push_back(MakingDevice::Make(relay, user, options));
     return *devices_.back();
   }
   template <class Manager>
-  Device& AddWith(const std::string& user, DeviceOptions options = {}) {
-    devices_.push_back(Device::Make<Manager>(relay, user, options));
+  MakingDevice& AddWith(const std::string& user, DeviceOptions options = {}) {
+    devices_.push_back(MakingDevice::Make<Manager>(relay, user, options));
     return *devices_.back();
   }
 
@@ -194,7 +194,7 @@ class MatchWorld : public test_common::LoopbackFrames {
   }
 
  private:
-  std::vector<std::unique_ptr<Device>> devices_;
+  std::vector<std::unique_ptr<MakingDevice>> devices_;
 };
 
 using test_common::LogCapture;

@@ -7,10 +7,10 @@
 namespace {
 
 using game::PhotonEventLogger;
-using match_testing::Device;
 using match_testing::DeviceOptions;
 using match_testing::LogCapture;
-using match_testing::MatchWorld;
+using match_testing::MakingDevice;
+using match_testing::MakingWorld;
 
 class DebugPhotonManager : public game::PhotonManager {
  protected:
@@ -31,8 +31,8 @@ std::vector<std::string> PhotonLines(const LogCapture& log) {
 
 TEST(PhotonEventLogger, WritesOneLineNamedAfterEachCallback) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   auto* go = engine::GameObject::Create("Logger");
   auto* logger = go->AddComponent<PhotonEventLogger>();
   logger->Attach(a.client);
@@ -103,9 +103,9 @@ TEST(PhotonEventLogger, WritesOneLineNamedAfterEachCallback) {
 
 TEST(PhotonEventLogger, RunsBesideTheManagerInDebugBuildsWithoutChangingTheSearch) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.AddWith<DebugPhotonManager>("alice", DeviceOptions{.logEvents = true});
-  Device& b = world.Add("bob");
+  MakingWorld world;
+  MakingDevice& a = world.AddWith<DebugPhotonManager>("alice", DeviceOptions{.logEvents = true});
+  MakingDevice& b = world.Add("bob");
   auto* logger = a.manager->gameObject()->GetComponent<PhotonEventLogger>();
   ASSERT_NE(logger, nullptr);
   EXPECT_EQ(logger->attached(), a.client.get());
@@ -126,10 +126,11 @@ TEST(PhotonEventLogger, RunsBesideTheManagerInDebugBuildsWithoutChangingTheSearc
 
 TEST(PhotonEventLogger, AbsentInReleaseBuildsAndWithoutTheSceneFlag) {
   LogCapture log;
-  MatchWorld world;
-  Device& release = world.AddWith<ReleasePhotonManager>("alice", DeviceOptions{.logEvents = true});
-  Device& unflagged = world.AddWith<DebugPhotonManager>("bob");
-  for (Device* d : {&release, &unflagged}) {
+  MakingWorld world;
+  MakingDevice& release =
+      world.AddWith<ReleasePhotonManager>("alice", DeviceOptions{.logEvents = true});
+  MakingDevice& unflagged = world.AddWith<DebugPhotonManager>("bob");
+  for (MakingDevice* d : {&release, &unflagged}) {
     EXPECT_EQ(d->manager->gameObject()->GetComponent<PhotonEventLogger>(), nullptr);
     d->manager->SearchGame();
   }

@@ -12,17 +12,17 @@ namespace {
 
 using game::PhotonManager;
 using game::Team;
-using match_testing::Device;
 using match_testing::DeviceOptions;
 using match_testing::LogCapture;
-using match_testing::MatchWorld;
+using match_testing::MakingDevice;
+using match_testing::MakingWorld;
 
-bool Matched(const Device& d) {
+bool Matched(const MakingDevice& d) {
   return d.events.completed == 1 && d.manager->OtherPlayer() != nullptr;
 }
 
 // `a` searches first and waits in a room of its own; `b`'s search then joins it.
-::testing::AssertionResult MatchUp(MatchWorld& world, Device& a, Device& b) {
+::testing::AssertionResult MatchUp(MakingWorld& world, MakingDevice& a, MakingDevice& b) {
   a.manager->SearchGame();
   if (!world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }))
     return ::testing::AssertionFailure() << "the first searcher never waited for an opponent";
@@ -34,17 +34,17 @@ bool Matched(const Device& d) {
 
 TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.Add("alice");
-  Device& b = world.Add("bob");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
+  MakingDevice& b = world.Add("bob");
   ASSERT_TRUE(a.manager->IsLoaded());
   ASSERT_NE(a.manager->LocalPlayer(), nullptr);
 
   ASSERT_TRUE(MatchUp(world, a, b));
 
-  for (Device* d : {&a, &b}) {
+  for (MakingDevice* d : {&a, &b}) {
     PhotonManager& m = *d->manager;
-    Device& other = d == &a ? b : a;
+    MakingDevice& other = d == &a ? b : a;
     EXPECT_EQ(d->events.started, 1);
     EXPECT_EQ(d->events.readyToLoad, 1);
     EXPECT_FALSE(m.isBot);
@@ -80,7 +80,7 @@ TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
   a.manager->GameFinished();
   b.manager->GameFinished();
   world.Run(0.2);
-  for (Device* d : {&a, &b}) {
+  for (MakingDevice* d : {&a, &b}) {
     EXPECT_EQ(d->manager->OtherPlayer(), nullptr);
     EXPECT_EQ(d->manager->Players().size(), 1u);
     EXPECT_FALSE(d->manager->isBot);
@@ -93,8 +93,8 @@ TEST(PhotonManager, TwoDevicesFindEachOtherEachBlueOnItsOwnSide) {
 
 TEST(PhotonManager, ALoneSearcherPlaysTheComputerAfterTenSecondsOfGameTime) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   a.manager->SearchGame();
   ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
   world.Run(9.8);
@@ -114,7 +114,7 @@ TEST(PhotonManager, ALoneSearcherPlaysTheComputerAfterTenSecondsOfGameTime) {
   EXPECT_EQ(log.Count("There is no player mapped"), 0);
 
   // The room was closed when we left it: the next searcher does not find it.
-  Device& b = world.Add("bob");
+  MakingDevice& b = world.Add("bob");
   b.manager->SearchGame();
   ASSERT_TRUE(world.RunUntil([&] { return b.manager->IsWaitingForOpponent(); }));
   EXPECT_EQ(b.events.completed, 0);
@@ -132,8 +132,8 @@ TEST(PhotonManager, ALoneSearcherPlaysTheComputerAfterTenSecondsOfGameTime) {
 
 TEST(PhotonManager, CancellingStopsTheWaitSoNoComputerMatchStarts) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   a.manager->SearchGame();
   ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
   world.Run(3);
@@ -150,8 +150,8 @@ TEST(PhotonManager, CancellingStopsTheWaitSoNoComputerMatchStarts) {
 
 TEST(PhotonManager, TutorialMatchesCreateARoomAndPlayTheComputerAtTheEndOfThatFrame) {
   for (const char* step : {"GAME_1", "GAME_2"}) {
-    MatchWorld world;
-    Device& a = world.Add("alice", DeviceOptions{.tutorialStep = step});
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice", DeviceOptions{.tutorialStep = step});
     relay::testing::RecordingListener heard;
     a.client->AddListener(&heard);
     a.manager->SearchGame();
@@ -174,12 +174,12 @@ TEST(PhotonManager, FallbackRacingAnOpponentsJoinLeavesNoDeviceWaiting) {
   bool raced = false;
   for (int lead = 0; lead <= 24; lead += 2) {
     SCOPED_TRACE("opponent starts " + std::to_string(lead) + " frames before the wait ends");
-    MatchWorld world;
-    Device& a = world.Add("alice", DeviceOptions{.delayMs = 120});
-    Device& b = world.Add("bob");
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice", DeviceOptions{.delayMs = 120});
+    MakingDevice& b = world.Add("bob");
     a.manager->SearchGame();
     ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
-    world.Run(PhotonManager::MAX_SEARCH_TIME - lead * MatchWorld::kFrame);
+    world.Run(PhotonManager::MAX_SEARCH_TIME - lead * MakingWorld::kFrame);
     b.manager->SearchGame();
     world.Run(3);
 
@@ -205,9 +205,9 @@ TEST(PhotonManager, OpponentInactivityEndsOnlyAPlayingMatchAndOnlyOnce) {
   for (bool playing : {false, true}) {
     SCOPED_TRACE(playing ? "playing" : "loading");
     LogCapture log;
-    MatchWorld world;
-    Device& a = world.Add("alice");
-    Device& b = world.Add("bob");
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice");
+    MakingDevice& b = world.Add("bob");
     ASSERT_TRUE(MatchUp(world, a, b));
     a.services->playing = playing;
 
@@ -234,8 +234,8 @@ TEST(PhotonManager, OpponentInactivityEndsOnlyAPlayingMatchAndOnlyOnce) {
 TEST(PhotonManager, OurOwnLostConnectionEndsTheSearchOrTheMatch) {
   {
     SCOPED_TRACE("searching");
-    MatchWorld world;
-    Device& a = world.Add("alice");
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice");
     a.manager->SearchGame();
     ASSERT_TRUE(world.RunUntil([&] { return a.client->inLobby(); }));
     a.link->Kill();
@@ -244,9 +244,9 @@ TEST(PhotonManager, OurOwnLostConnectionEndsTheSearchOrTheMatch) {
   }
   {
     SCOPED_TRACE("matched");
-    MatchWorld world;
-    Device& a = world.Add("alice");
-    Device& b = world.Add("bob");
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice");
+    MakingDevice& b = world.Add("bob");
     ASSERT_TRUE(MatchUp(world, a, b));
     a.services->playing = true;
     a.link->Kill();
@@ -259,9 +259,9 @@ TEST(PhotonManager, OurOwnLostConnectionEndsTheSearchOrTheMatch) {
 }
 
 TEST(PhotonManager, AnOpponentLeavingOnPurposeIsReportedAtOnce) {
-  MatchWorld world;
-  Device& a = world.Add("alice");
-  Device& b = world.Add("bob");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
+  MakingDevice& b = world.Add("bob");
   ASSERT_TRUE(MatchUp(world, a, b));
   b.manager->GameFinished();  // leaves the relay
   ASSERT_TRUE(world.RunUntil([&] { return a.events.disconnected == 1; }, 1));
@@ -284,8 +284,8 @@ class UnreachableTransport final : public relay::Transport {
 };
 
 TEST(PhotonManager, AFailedFirstConnectionFallsBackToTheComputer) {
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   a.manager->SetTransportFactory([] { return std::make_unique<UnreachableTransport>(); });
   relay::testing::RecordingListener heard;
   a.client->AddListener(&heard);
@@ -301,8 +301,8 @@ TEST(PhotonManager, AFailedFirstConnectionFallsBackToTheComputer) {
 
 TEST(PhotonManager, RefusedAuthenticationWhileSearchingFallsBackToTheComputer) {
   // The backend is offline and no token was ever stored: the relay refuses the empty token.
-  MatchWorld world;
-  Device& a = world.Add("alice", DeviceOptions{.offline = true});
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice", DeviceOptions{.offline = true});
   EXPECT_EQ(a.manager->photonToken, "");
   a.manager->SearchGame();
   ASSERT_TRUE(world.RunUntil([&] { return a.services->aiGames == 1; }, 2));
@@ -312,15 +312,16 @@ TEST(PhotonManager, RefusedAuthenticationWhileSearchingFallsBackToTheComputer) {
 
 // The relay names players by the signed token's user, not by the "username" a client sends.
 TEST(PhotonManager, PlayersAreNamedByTheirTokenNotByWhatTheySend) {
-  MatchWorld world;
-  Device& a = world.Add("alice");
-  Device& b = world.Add("bob");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
+  MakingDevice& b = world.Add("bob");
   b.client->SetAuthValues(
       {{"username", ""},
        {"token", relay::protocol::SignToken("bob", relay::testing::kUnixNow + 3600,
                                             relay::testing::kTestKey)}});
   b.client->SetUserId("mallory");
-  Device& c = world.Add("carol", DeviceOptions{.tokenUser = "dave"});  // claims carol, token dave
+  MakingDevice& c =
+      world.Add("carol", DeviceOptions{.tokenUser = "dave"});  // claims carol, token dave
 
   a.manager->SearchGame();
   ASSERT_TRUE(world.RunUntil([&] { return a.manager->IsWaitingForOpponent(); }));
@@ -352,8 +353,8 @@ TEST(PhotonManager, TheTokenStageUsesTheBackendOrTheStoredToken) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LogCapture log;
-    MatchWorld world;
-    Device& a = world.Add("alice", c.options);
+    MakingWorld world;
+    MakingDevice& a = world.Add("alice", c.options);
     EXPECT_EQ(a.manager->IsLoaded(), c.loaded);
     if (c.tokenFromBackend) {
       EXPECT_EQ(log.Count("[Photon] Retrieving Photon Token..."), 1);
@@ -381,8 +382,8 @@ TEST(PhotonManager, TheTokenStageUsesTheBackendOrTheStoredToken) {
 }
 
 TEST(PhotonManager, ATokenAnswerFromBeforeAReloadIsIgnored) {
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   a.services->deferTokens = true;
   a.manager->Load();  // reloads: the token is asked for again
   a.manager->Load();
@@ -398,8 +399,8 @@ TEST(PhotonManager, ATokenAnswerFromBeforeAReloadIsIgnored) {
 
 TEST(PhotonManager, LookupsOfUnknownPlayersLogAndYieldNone) {
   LogCapture log;
-  MatchWorld world;
-  Device& a = world.Add("alice");
+  MakingWorld world;
+  MakingDevice& a = world.Add("alice");
   EXPECT_EQ(a.manager->GetPlayerByID("nobody"), nullptr);
   EXPECT_EQ(log.Count("[Photon] There is no player mapped with ID nobody"), 1);
   EXPECT_EQ(a.manager->GetPlayerByActorID(7), nullptr);

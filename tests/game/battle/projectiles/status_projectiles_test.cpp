@@ -6,6 +6,7 @@
 #include "game/battle/arena/arena_locator.h"
 #include "game/battle/projectiles/area_projectiles.h"
 #include "game/battle/projectiles/flying_projectiles.h"
+#include "tests/common/buff_factors.h"
 #include "tests/game/battle/projectiles/projectile_test_support.h"
 
 namespace {
@@ -14,11 +15,7 @@ using game::MonsterController;
 using game::Team;
 using projectile_test::ProjectileTest;
 
-float MoveFactor(const game::BattleUnit* u) {
-  float speed = 1.0f;
-  for (const game::BuffPtr& b : u->Buffs()) speed = b->ProcessMoveSpeed(speed);
-  return speed;
-}
+using test_support::MoveFactor;
 
 TEST_F(ProjectileTest, FreezeAndThunderboltHoldTheirTargetForTheirTime) {
   struct Case {

@@ -15,6 +15,7 @@
 #include "game/battle/skills/monster_04_000.h"
 #include "game/battle/skills/monster_04_001.h"
 #include "game/battle/skills/skill_conventions.h"
+#include "tests/common/buff_factors.h"
 #include "tests/game/battle/skills/skill_test_support.h"
 
 namespace {
@@ -25,11 +26,7 @@ using skill_test::SkillTest;
 const std::vector<std::string> kFamilies = {"03-000", "03-001", "03-002",
                                             "03-003", "04-000", "04-001"};
 
-float MoveFactor(const game::BattleUnit* u) {
-  float speed = 1.0f;
-  for (const game::BuffPtr& b : u->Buffs()) speed = b->ProcessMoveSpeed(speed);
-  return speed;
-}
+using test_support::MoveFactor;
 
 float Missing(const game::BattleUnit* u) {
   return u->TotalHitPoints() - u->CurrentHitPoints();

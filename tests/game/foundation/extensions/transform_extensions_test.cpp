@@ -9,6 +9,7 @@
 #include "game/foundation/extensions/matrix4x4_extensions.h"
 #include "game/foundation/extensions/rect_extensions.h"
 #include "game/foundation/extensions/vector_extensions.h"
+#include "tests/common/glm_expect.h"
 #include "tests/game/foundation/extensions/engine_fixture.h"
 
 namespace game {
@@ -18,9 +19,7 @@ using engine::GameObject;
 using engine::Transform;
 using TE = TransformExtensions;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b) {
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-4) << "component " << i;
-}
+using test_support::ExpectNear;
 
 class TransformExtensionsTest : public game_testing::EngineTest {
  protected:

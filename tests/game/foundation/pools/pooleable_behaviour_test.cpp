@@ -45,11 +45,11 @@ struct Bar : engine::MonoBehaviour {};
 struct Label : engine::MonoBehaviour {};
 
 // Subjects for the mapper.
-struct Unit : engine::MonoBehaviour {};
-struct Monster : Unit {};
-struct Boss : Monster {};
-struct Minion : Unit {};
-struct Prop : engine::MonoBehaviour {};
+struct SubjectUnit : engine::MonoBehaviour {};
+struct SubjectMonster : SubjectUnit {};
+struct SubjectBoss : SubjectMonster {};
+struct SubjectMinion : SubjectUnit {};
+struct SubjectProp : engine::MonoBehaviour {};
 
 class PooleableBehaviourTest : public game_testing::EngineTest {
  protected:
@@ -169,22 +169,22 @@ TEST_F(PooleableBehaviourTest, MapperResolvesByTypeThenBaseThenDefault) {
       });
 
   GameObject* go = GameObject::Create("Subjects");
-  auto* boss = go->AddComponent<Boss>();
-  auto* minion = go->AddComponent<Minion>();
-  auto* prop = go->AddComponent<Prop>();
+  auto* boss = go->AddComponent<SubjectBoss>();
+  auto* minion = go->AddComponent<SubjectMinion>();
+  auto* prop = go->AddComponent<SubjectProp>();
 
   EXPECT_EQ(mapper.Resolve(prop), nullptr);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Can't resolve a pool for \"game::"), std::string::npos);
 
-  mapper.Bind<Monster, Bar>();
-  mapper.Bind<Unit, RowView>();
+  mapper.Bind<SubjectMonster, Bar>();
+  mapper.Bind<SubjectUnit, RowView>();
   EXPECT_EQ(mapper.Resolve(boss), bars);    // first bound base type that fits
-  EXPECT_EQ(mapper.Resolve(minion), rows);  // through Unit
-  mapper.Bind<Monster, Label>();            // no pool carries a Label: the mapping stays
+  EXPECT_EQ(mapper.Resolve(minion), rows);  // through SubjectUnit
+  mapper.Bind<SubjectMonster, Label>();     // no pool carries a Label: the mapping stays
   EXPECT_EQ(mapper.Resolve(boss), bars);
   EXPECT_NE(warnings.back().find("component in its prefab!"), std::string::npos);
-  mapper.Bind<Boss, RowView>();
+  mapper.Bind<SubjectBoss, RowView>();
   EXPECT_EQ(mapper.Resolve(boss), rows);  // the exact type wins
 
   mapper.BindDefault<Bar>();
