@@ -195,7 +195,8 @@ std::shared_ptr<AssetBundle> AssetBundleCache::FindOpen(const std::string& key,
 std::shared_ptr<AssetBundle> AssetBundleCache::Open(const std::string& key, std::uint32_t version,
                                                     std::string* error) {
   if (!IsCached(key, version)) {
-    SetCacheError(error, "<" + key + "> (version " + std::to_string(version) + ") is not in the cache");
+    SetCacheError(error,
+                  "<" + key + "> (version " + std::to_string(version) + ") is not in the cache");
     return nullptr;
   }
   if (auto open = FindOpen(key, version)) return open;

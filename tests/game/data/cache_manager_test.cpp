@@ -65,7 +65,8 @@ TEST_F(CacheManagerTest, PathsOutsideTheCacheFolderAreRefused) {
     EXPECT_FALSE(cache_.ReadText(item));
   }
   EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "escape.txt"));
-  EXPECT_NE(cache_.GetAbsolutePath(CachedItem("a/../inside.txt", 1)), "") << "staying inside is fine";
+  EXPECT_NE(cache_.GetAbsolutePath(CachedItem("a/../inside.txt", 1)), "")
+      << "staying inside is fine";
 }
 
 }  // namespace
