@@ -34,6 +34,9 @@
 
 namespace menu_test {
 
+// The menu's bar (balances, player header, page buttons).
+inline const std::string kBar = "UI/UI Canvas/Menu/Bar/";
+
 class MenuTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;

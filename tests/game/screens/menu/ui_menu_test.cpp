@@ -20,8 +20,6 @@
 namespace menu_test {
 namespace {
 
-const std::string kBar = "UI/UI Canvas/Menu/Bar/";
-
 class MenuFlow : public MenuTest {};
 
 TEST_F(MenuFlow, FreshPlayerNamesThemselfChoosesATitanAndSwitchesPages) {

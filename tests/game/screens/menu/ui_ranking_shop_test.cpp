@@ -19,7 +19,6 @@
 namespace menu_test {
 namespace {
 
-const std::string kBar = "UI/UI Canvas/Menu/Bar/";
 const std::string kShop = "UI/UI Canvas/Menu/Pages/Sections/Shop/";
 
 class MenuPages : public MenuTest {
