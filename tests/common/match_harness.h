@@ -273,8 +273,13 @@ class TestServices : public game::MatchServices {
     for (Side side : {Side::Left, Side::Center, Side::Right}) {
       game::SpawnLocator* point = manager->Arena()->GetSpawnLocator(side, team);
       if (!point || !point->CanSpawnMinion() || next >= syncIds.size()) continue;
-      game::Minion::Spawn(minionModel.Get(), point, syncIds[next++], minionProfile);
+      SpawnMinion(team, point, syncIds[next++]);
     }
+  }
+  // A minion portal's minions: the waves' model and profile.
+  game::Minion* SpawnMinion(game::Team, game::SpawnLocator* point, int syncId) override {
+    if (!minionModel) return nullptr;
+    return game::Minion::Spawn(minionModel.Get(), point, syncId, minionProfile);
   }
   void UnloadContents() override {
     for (auto& r : roots_)

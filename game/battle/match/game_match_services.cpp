@@ -9,7 +9,10 @@
 #include "game/battle/match/game_contents.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
+#include "game/battle/match/team_utils.h"
+#include "game/battle/units/minion.h"
 #include "game/battle/units/titan.h"
+#include "game/foundation/game_debug.h"
 #include "game/foundation/load_stage.h"
 #include "game/screens/match/ui_discard_monsters.h"
 #include "game/services/analytics_manager.h"
@@ -194,17 +197,26 @@ class GameMatchServices final : public MatchServices {
   // One minion at each of the team's spawn points that spawn minions, Left, Center, Right, with
   // the ids in that order.
   void SpawnMinionWave(Team team, const std::vector<int>& syncIds) override {
-    GameContents* contents = Contents();
-    PlayerGameContents* player = contents ? contents->GetPlayerContents(team) : nullptr;
+    MinionModel* model = TeamMinionModel(team);
     GameManager* manager = GameManager::GetInstance();
-    if (!player || !player->Minion() || !manager || !manager->Arena()) return;
+    if (!model || !manager || !manager->Arena()) return;
     std::size_t next = 0;
     for (auto side : {SpawnLocator::SpawnSide::Left, SpawnLocator::SpawnSide::Center,
                       SpawnLocator::SpawnSide::Right}) {
       SpawnLocator* point = manager->Arena()->GetSpawnLocator(side, team);
       if (!point || !point->CanSpawnMinion() || next >= syncIds.size()) continue;
-      player->Minion()->Instantiate(point, syncIds[next++]);
+      model->Instantiate(point, syncIds[next++]);
     }
+  }
+
+  Minion* SpawnMinion(Team team, SpawnLocator* point, int syncId) override {
+    MinionModel* model = TeamMinionModel(team);
+    if (!model) {
+      GameDebug::LogWarning(GameDebug::Tag::Battle,
+                            "No minion model for team " + std::string(TeamUtils::Name(team)));
+      return nullptr;
+    }
+    return model->Instantiate(point, syncId);
   }
 
   void UnloadContents() override {
@@ -261,6 +273,11 @@ class GameMatchServices final : public MatchServices {
   static GameContents* Contents() {
     ContentManager* catalogue = ContentManager::GetInstance();
     return catalogue ? catalogue->GetGameContents() : nullptr;
+  }
+  static MinionModel* TeamMinionModel(Team team) {
+    GameContents* contents = Contents();
+    PlayerGameContents* player = contents ? contents->GetPlayerContents(team) : nullptr;
+    return player ? player->Minion() : nullptr;
   }
 
   GetGameAssetsResult assets_;

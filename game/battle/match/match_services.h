@@ -22,6 +22,8 @@ namespace game {
 class ArenaLogic;
 class GameManager;
 class LoadStage;
+class Minion;
+class SpawnLocator;
 
 class MatchServices {
  public:
@@ -54,6 +56,11 @@ class MatchServices {
   virtual void CreateTitan(Team team, int syncId) = 0;
   // "SpawnMinionWave": makes a team's minions at its minion spawn points, one id each.
   virtual void SpawnMinionWave(Team team, const std::vector<int>& syncIds) = 0;
+  // One of the team's minions at the spawn point with that sync id (a minion portal's); null
+  // when the match has no minion model for the team.
+  virtual Minion* SpawnMinion(Team /*team*/, SpawnLocator* /*point*/, int /*syncId*/) {
+    return nullptr;
+  }
   // Unload: the match contents go.
   virtual void UnloadContents() = 0;
 

@@ -4,9 +4,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tweens.h"
 #include "game/battle/arena/arena_locator.h"
-#include "game/battle/content/content_manager.h"
-#include "game/battle/content/model_content.h"
-#include "game/battle/match/game_contents.h"
+#include "game/battle/match/game_manager.h"
 #include "game/battle/units/battle_unit.h"
 #include "game/battle/units/minion.h"
 #include "game/battle/units/monster.h"
@@ -90,20 +88,20 @@ bool PortalProjectile::Init(BattleUnit* casterUnit, BattleUnit* targetUnit,
   return true;
 }
 
-// The minion model of the team's side in the match's contents. The contents outlive every
-// projectile of the match: the unload destroys the projectiles before it unloads them.
+// The team's minions as the match's services make them (the game's from the match contents).
+// The manager is looked up at each minion: the unload destroys the projectiles first, but a
+// handle costs nothing and never dangles.
 PortalProjectile::MinionModel PortalProjectile::FindMinionModel(Team team) const {
-  ContentManager* catalogue = ContentManager::GetInstance();
-  GameContents* contents = catalogue ? catalogue->GetGameContents() : nullptr;
-  PlayerGameContents* side = contents ? contents->GetPlayerContents(team) : nullptr;
-  game::MinionModel* model = side ? side->Minion() : nullptr;
-  if (!model) {
-    GameDebug::LogWarning(GameDebug::Tag::Battle,
-                          "No minion model for team " + std::to_string(static_cast<int>(team)));
+  GameManager* manager = GameManager::GetInstance();
+  if (!manager || !manager->Services()) {
+    GameDebug::LogWarning(GameDebug::Tag::Battle, "A minion portal outside a match brings none");
     return {};
   }
-  return [model](SpawnLocator* locator, int syncId) -> BattleUnit* {
-    return model->Instantiate(locator, syncId);
+  engine::Ref<GameManager> match(manager);
+  return [match, team](SpawnLocator* locator, int syncId) -> BattleUnit* {
+    GameManager* m = match.Get();
+    MatchServices* services = m ? m->Services() : nullptr;
+    return services ? services->SpawnMinion(team, locator, syncId) : nullptr;
   };
 }
 

@@ -1,11 +1,14 @@
 // Two devices over the loopback relay play a match in which every skill of both armies is
 // cast: both end with the same units (minions too, by sync id) and the same hit points, so each
-// damage and heal was applied once on each device.
+// damage and heal was applied once on each device; the minions of the portals of 02-004 come out
+// with the same ids on both.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "game/battle/skills/monster_02_004.h"
+#include "game/battle/units/minion.h"
 #include "game/battle/units/monster_controller.h"
 #include "tests/game/battle/skills/skill_test_support.h"
 
@@ -57,6 +60,19 @@ TEST(SkillsOverRelayTest, EverySkillCastLeavesBothDevicesWithTheSameUnitsAndHitP
   auto playing = [&] {
     return world.device(0).manager->Playing() || world.device(1).manager->Playing();
   };
+  // The ids the portals of 02-004 carried, and every minion each device held at some time.
+  std::set<int> portalIds[2], minionsSeen[2];
+  auto look = [&] {
+    for (std::size_t i = 0; i < 2; ++i) {
+      match_harness::Device& d = world.device(i);
+      d.Use();
+      for (game::BattleUnit* unit : d.manager->GetUnits(false)) {
+        if (dynamic_cast<game::Minion*>(unit)) minionsSeen[i].insert(unit->SyncID());
+        if (auto* m = dynamic_cast<game::Monster_02_004*>(unit); m && m->Portal())
+          for (int id : m->Portal()->SyncIDs()) portalIds[i].insert(id);
+      }
+    }
+  };
   while (playing() && now < 200.0) {
     const bool casting = !allCast();
     for (std::size_t i = 0; i < 2 && casting; ++i) {
@@ -76,6 +92,7 @@ TEST(SkillsOverRelayTest, EverySkillCastLeavesBothDevicesWithTheSameUnitsAndHitP
       }
     }
     world.Frame();
+    look();
     now += match_harness::MatchWorld::kFrame;
   }
   for (std::size_t i = 0; i < 2; ++i)
@@ -90,6 +107,12 @@ TEST(SkillsOverRelayTest, EverySkillCastLeavesBothDevicesWithTheSameUnitsAndHitP
   for (const auto& [id, hp] : a) idsA.insert(id);
   for (const auto& [id, hp] : b) idsB.insert(id);
   EXPECT_EQ(idsA, idsB);
+  EXPECT_EQ(portalIds[0], portalIds[1]);
+  EXPECT_EQ(minionsSeen[0], minionsSeen[1]);
+  std::set<int> portalMinions;
+  for (int id : portalIds[0])
+    if (minionsSeen[0].count(id)) portalMinions.insert(id);
+  EXPECT_FALSE(portalMinions.empty()) << "no portal of 02-004 brought out a minion";
   for (const auto& [id, hp] : a) {
     if (!b.count(id)) continue;
     EXPECT_NEAR(hp, b.at(id), 1e-3) << "unit " << id;
