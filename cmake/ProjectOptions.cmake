@@ -130,6 +130,10 @@ function(monster_bench name)
     endforeach()
   endif()
   add_executable(${name} EXCLUDE_FROM_ALL ${MB_SOURCES})
+  # Benchmarks count allocations by replacing the global operator new/delete in one of their
+  # sources; batched with the others, GCC pairs that replacement's free() with their new and
+  # refuses it. They are a few sources each, so they are never batched.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   target_link_libraries(${name} PRIVATE ${MB_LIBS} benchmark::benchmark monster_warnings)
   add_dependencies(benchmarks ${name})
   monster_link_data()
