@@ -18,8 +18,8 @@ target_compile_options(monster_warnings INTERFACE "$<${MONSTER_GCC12_RELEASE}:-W
 
 # Batched ("unity") builds: each target's sources are compiled eight to a file, so that the
 # game's heavy headers (the JSON records, the match controller) are parsed and their templates
-# instantiated once per batch instead of once per source. A full build takes about a third of
-# the compile time; an edit recompiles its whole batch, so day-to-day builds leave it off. CI
+# instantiated once per batch instead of once per source: a full build needs about a third of
+# the compiler's time; an edit recompiles its whole batch, so day-to-day builds leave it off. CI
 # turns it on. A source in a batch shares its anonymous namespace and its using-declarations
 # with its neighbours: helpers with one name and two bodies collide there.
 option(MONSTER_UNITY_BUILD "Compile each target's sources in batches of eight" OFF)
