@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/world_local.h"
+#include "game/foundation/world_cached_instance.h"
 
 namespace game {
-
-namespace {
-struct Cache {
-  engine::Ref<LoaderManager> instance;
-};
-}  // namespace
 
 LoaderManager::LoaderManager()
     : on_completed_(ReplayingEvent<LoaderManager*>::Replay::AfterAdding,
@@ -31,11 +25,7 @@ void LoaderManager::Fields(engine::FieldVisitor& v) {
 }
 
 LoaderManager* LoaderManager::GetInstance() {
-  engine::World* world = engine::World::Current();
-  if (!world) return nullptr;
-  engine::Ref<LoaderManager>& cached = engine::WorldLocal<Cache>(*world).instance;
-  if (!cached) cached = Loader::GetInstance<LoaderManager>();
-  return cached.Get();
+  return WorldCachedInstance<LoaderManager>();
 }
 
 void LoaderManager::Awake() {

@@ -12,10 +12,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/core/world_local.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
+#include "game/foundation/world_cached_instance.h"
 #include "game/ui/ui_manager.h"
 
 namespace game {
@@ -85,15 +85,7 @@ void AudioManager::Fields(engine::FieldVisitor& v) {
 }
 
 AudioManager* AudioManager::GetInstance() {
-  // Cached per world: two devices of a test run one each.
-  struct Cache {
-    engine::Ref<AudioManager> instance;
-  };
-  engine::World* world = engine::World::Current();
-  if (!world) return nullptr;
-  engine::Ref<AudioManager>& cached = engine::WorldLocal<Cache>(*world).instance;
-  if (!cached) cached = engine::Ref<AudioManager>(Loader::GetInstance<AudioManager>());
-  return cached.Get();
+  return WorldCachedInstance<AudioManager>();  // two devices of a test run one each
 }
 
 // [SECTION] match events

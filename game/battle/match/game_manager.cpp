@@ -5,7 +5,6 @@
 
 #include "engine/core/same_world.h"
 #include "engine/core/world.h"
-#include "engine/core/world_local.h"
 #include "engine/runtime/time.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/arena/fog_of_sight.h"
@@ -18,6 +17,7 @@
 #include "game/battle/projectiles/projectile.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
+#include "game/foundation/world_cached_instance.h"
 #include "game/screens/match/ui_game.h"
 #include "game/screens/overlays/ui_load_screen.h"
 #include "platform/relay/relay_client.h"
@@ -75,15 +75,7 @@ GameManager::GameManager()
 GameManager::~GameManager() = default;
 
 GameManager* GameManager::GetInstance() {
-  // Cached per world: two devices of a test run one each.
-  struct Cache {
-    engine::Ref<GameManager> instance;
-  };
-  engine::World* world = engine::World::Current();
-  if (!world) return nullptr;
-  engine::Ref<GameManager>& cached = engine::WorldLocal<Cache>(*world).instance;
-  if (!cached) cached = engine::Ref<GameManager>(Loader::GetInstance<GameManager>());
-  return cached.Get();
+  return WorldCachedInstance<GameManager>();  // two devices of a test run one each
 }
 
 void GameManager::Init() {
