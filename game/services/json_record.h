@@ -6,9 +6,12 @@
 // nlohmann::json::exception, which the caller turns into an error for that one record. Member
 // order inside documents is kept (ordered_json), because some tables are read in document order.
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,12 +23,48 @@ namespace game {
 
 using Json = nlohmann::ordered_json;
 
+// Whether the JSON number `value` fits the arithmetic member type T. The library converts a
+// number by a plain cast: a floating value past an integer's range (1e39 into an int, -1.5 into
+// an unsigned) or past a float's is undefined behaviour, and an integer past the member's range
+// wraps into a wrong value. Records come from the backend and from files, so neither may happen.
+template <class T>
+bool NumberFits(const Json& value) {
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if constexpr (std::is_floating_point_v<T>) {
+      return !std::isfinite(d) || std::abs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    } else {
+      // The cast truncates toward zero; the truncated value must lie in [min, max]. Both bounds
+      // are exact in a double: min is 0 or a negative power of two, max + 1 a power of two.
+      const double t = std::trunc(d);
+      return std::isfinite(d) && t >= static_cast<double>(std::numeric_limits<T>::min()) &&
+             t < std::ldexp(1.0, std::numeric_limits<T>::digits);
+    }
+  }
+  if constexpr (std::is_integral_v<T>) {
+    if (value.is_number_unsigned()) return std::in_range<T>(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return std::in_range<T>(value.get<std::int64_t>());
+  }
+  return true;
+}
+
+// Refuses a number that does not fit the member it is read into (see NumberFits).
+template <class T>
+void CheckNumberFits(const Json& value, std::string_view key) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    if (value.is_number() && !NumberFits<T>(value))
+      throw Json::out_of_range::create(
+          406, "the number of \"" + std::string(key) + "\" does not fit its field", &value);
+  }
+}
+
 // Reads `key` into `out` when the document has it.
 template <class T>
 void ReadKey(const Json& j, std::string_view key, T& out) {
   if (!j.is_object()) throw Json::type_error::create(302, "a record must be a JSON object", &j);
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
+  CheckNumberFits<T>(*it, key);
   it->get_to(out);
 }
 
@@ -35,6 +74,7 @@ void ReadKey(const Json& j, std::string_view key, std::optional<T>& out) {
   if (!j.is_object()) throw Json::type_error::create(302, "a record must be a JSON object", &j);
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
+  CheckNumberFits<T>(*it, key);
   T value;
   it->get_to(value);
   out = std::move(value);

@@ -27,6 +27,27 @@ std::string BodyText(const protocol::CloudFunctionRequest& request) {
                                        {"specificRevision", request.specificRevision}};
   return body.dump();
 }
+
+// The answer's records are read by the JSON library's plain casts, which are undefined for a
+// floating number that does not fit the integer member it lands in (1e39, or -1.5 into an
+// unsigned price). Every member of these records is an integer but one duration, and the backend
+// writes integers as integers, so a floating number below 0 or past an int's range makes the
+// answer unreadable. A cloud function's own result is left to the game's records, which check
+// each member by its type.
+bool FloatingNumbersFit(const Json& value) {
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    return d >= 0 && d < 2147483648.0;  // false for NaN too
+  }
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items())
+      if (key != "functionResult" && !FloatingNumbersFit(member)) return false;
+  } else if (value.is_array()) {
+    for (const auto& element : value)
+      if (!FloatingNumbersFit(element)) return false;
+  }
+  return true;
+}
 }  // namespace
 
 BackendClientDef DefaultBackendClientDef() {
@@ -118,6 +139,8 @@ void BackendClient::Finish(const std::shared_ptr<PendingCall>& call,
   const Json body = engine::ReadJson(response.body, &unreadable).value_or(Json());
   if (response.status == 200 && body.is_object() && body.contains("data")) {
     try {
+      if (!FloatingNumbersFit(body["data"]))
+        throw Json::out_of_range::create(406, "a number does not fit its field", &body);
       if (call->isLogin) {
         auto login = body["data"].get<protocol::LoginResult>();
         ticket_ = login.sessionTicket;

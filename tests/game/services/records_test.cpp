@@ -28,7 +28,7 @@ TEST(JsonObjectDictConverter, ReadsTextsAsOneObjectAndRefusesBrokenValues) {
   ASSERT_TRUE(quoted);
   EXPECT_EQ(quoted->LastVersion, "1.2.0");
   EXPECT_FALSE(JsonObjectDictConverter::Deserialize<game::TitleData>(
-      {{"gameTime", "1"}, {"timeCrystalCost", "\"x\""}}))
+      {{"timeCrystalCost", "1"}, {"timeCrystalCost", "\"x\""}}))
       << "a value of the wrong type makes the record unreadable";
 }
 
@@ -37,10 +37,10 @@ TEST(JsonObjectDictConverter, KeysAndValuesCannotAddMembers) {
   // end, is refused instead of pasted into the object.
   const std::vector<JsonObjectDictConverter::Entries> refused = {
       {{"levelExp", R"({"base": 1}, "battleParams": {"blueTeamColor": "#000000"})"}},
-      {{"gameTime", "1, \"timeCrystalCost\": 5"}},
-      {{"gameTime", "1}"}},
-      {{"gameTime", ""}},
-      {{"gameTime", "[" + std::string(100'000, '[')}},
+      {{"timeCrystalCost", "1, \"timeCrystalCost\": 5"}},
+      {{"timeCrystalCost", "1}"}},
+      {{"timeCrystalCost", ""}},
+      {{"timeCrystalCost", "[" + std::string(100'000, '[')}},
   };
   for (const auto& entries : refused) {
     std::string error;
@@ -53,6 +53,44 @@ TEST(JsonObjectDictConverter, KeysAndValuesCannotAddMembers) {
   ASSERT_TRUE(object);
   EXPECT_EQ(object->size(), 1u);
   EXPECT_FALSE(object->contains("gameTime"));
+}
+
+TEST(JsonObjectDictConverter, NumbersMustFitTheirMembers) {
+  // The library converts numbers by a plain cast; a number past its member's range would be
+  // undefined (floating) or wrap (integer), so the record is refused instead.
+  struct Case {
+    const char* key;
+    const char* text;
+    bool read;
+  };
+  const Case cases[] = {
+      {"timeCrystalCost", "1e39", false},
+      {"timeCrystalCost", "-1e39", false},
+      {"timeCrystalCost", "2147483648", false},
+      {"timeCrystalCost", "-2147483649", false},
+      {"timeCrystalCost", "18446744073709551615", false},
+      {"timeCrystalCost", "2147483648.5", false},
+      {"timeCrystalCost", "2147483647.9", true},
+      {"timeCrystalCost", "-2147483648", true},
+      {"timeCrystalCost", "1.9", true},
+      {"battleParams", R"({"maxEnergy": 1e39})", false},
+      {"battleParams", R"({"maxEnergy": -1e39})", false},
+      {"battleParams", R"({"maxEnergy": 3e38})", true},
+      {"battleParams", R"({"maxEnergy": 123456789012})", true},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const bool read =
+        JsonObjectDictConverter::Deserialize<game::TitleData>({{c.key, c.text}}, &error)
+            .has_value();
+    EXPECT_EQ(read, c.read) << c.key << " = " << c.text << ": " << error;
+  }
+  EXPECT_FALSE(game::NumberFits<unsigned>(game::Json(-1.5)));
+  EXPECT_TRUE(game::NumberFits<unsigned>(game::Json(-0.5))) << "truncates to 0";
+  EXPECT_FALSE(game::NumberFits<unsigned>(game::Json(-1)));
+  EXPECT_FALSE(game::NumberFits<std::uint64_t>(game::Json(18446744073709551616.0)));
+  EXPECT_FALSE(game::NumberFits<std::int64_t>(game::Json(9223372036854775808.0)));
+  EXPECT_TRUE(game::NumberFits<std::int64_t>(game::Json(-9223372036854775808.0)));
 }
 
 TEST(TitleData, MapsKeepDocumentOrderAndColoursRead) {

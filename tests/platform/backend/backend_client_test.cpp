@@ -241,6 +241,45 @@ INSTANTIATE_TEST_SUITE_P(Transports, BackendClientTest,
                            return "Unknown";
                          });
 
+// Answers every call with one fixed body.
+class CannedTransport : public protocol::BackendTransport {
+ public:
+  explicit CannedTransport(std::string body) : body_(std::move(body)) {}
+  void Send(protocol::TransportRequest, Completion done) override { done({200, body_, {}}); }
+
+ private:
+  std::string body_;
+};
+
+TEST(BackendClientAnswers, AFloatingNumberThatFitsNoFieldMakesTheAnswerUnreadable) {
+  // The records' integer members are read by a plain cast, undefined for these numbers.
+  struct Case {
+    std::string price;
+    bool read;
+  };
+  const Case cases[] = {
+      {"1e39", false}, {"-1.5", false}, {"4294967296.0", false}, {"25", true}, {"25.0", true}};
+  for (const auto& c : cases) {
+    const std::string body = R"({"code": 200, "data": {"catalog": [{"itemId": "a", )"
+                             R"("virtualCurrencyPrices": {"GO": )" +
+                             c.price + "}}]}}";
+    BackendClient client(std::make_shared<CannedTransport>(body));
+    std::optional<protocol::CatalogResult> result;
+    BackendError error;
+    client.GetCatalogItems(
+        {}, [&](const protocol::CatalogResult& r) { result = r; },
+        [&](const BackendError& e) { error = e; });
+    client.Poll();
+    EXPECT_EQ(result.has_value(), c.read) << c.price << ": " << error.message;
+    if (c.read) {
+      ASSERT_EQ(result->catalog.size(), 1u);
+      EXPECT_EQ(result->catalog[0].virtualCurrencyPrices.at("GO"), 25u);
+    } else {
+      EXPECT_EQ(error.code, BackendErrorCode::ServerError) << c.price;
+    }
+  }
+}
+
 TEST(HttpTransport, UnreachableServerIsAConnectionError) {
   // A port that was free a moment ago: bound, never listened on, closed.
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
