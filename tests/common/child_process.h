@@ -9,6 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -100,6 +104,34 @@ inline std::string SelfPath() {
   char buffer[4096];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+// relayd as a child process on a loopback port of the system's choosing, with its token key in
+// `dir`. `port` is empty when it did not start or never said where it listens (the process's
+// output says why).
+struct RelaydChild {
+  std::unique_ptr<ChildProcess> process;
+  std::filesystem::path keyFile;
+  std::string port;
+};
+
+inline RelaydChild StartRelaydChild(const std::string& executable, const std::filesystem::path& dir,
+                                    const std::string& key) {
+  RelaydChild relayd;
+  relayd.keyFile = dir / "relay_token.key";
+  std::ofstream(relayd.keyFile) << key << "\n";
+  relayd.process = std::make_unique<ChildProcess>(
+      std::vector<std::string>{executable, "--bind", "127.0.0.1", "--port", "0", "--token-key-file",
+                               relayd.keyFile.string()},
+      std::vector<std::string>{});
+  if (!relayd.process->started()) return relayd;
+  const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+  std::smatch m;
+  if (relayd.process->ReadUntil(
+          [&](const std::string& out) { return std::regex_search(out, m, listening); },
+          Clock::now() + std::chrono::seconds(10)))
+    relayd.port = m[1].str();
+  return relayd;
 }
 
 }  // namespace test_support

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/engine.h"
 #include "tests/common/glm_expect.h"
+#include "tests/game/battle/camera/camera_tuning.h"
 
 namespace {
 
@@ -13,18 +14,10 @@ using game::GameCameraFocus;
 
 constexpr float kAspect = 16.0f / 9.0f;
 
+// The shared tuning with the view shifted up by a tenth.
 game::CameraParams Params() {
-  game::CameraParams p;
-  p.Tilt = 50.0f;
-  p.Fov = 40.0f;
-  p.Smoothness = 0.3f;
-  p.SpawnSmoothness = 1.0f;
-  p.HeightFactor = 0.8f;
+  game::CameraParams p = camera_testing::Tuning();
   p.ShiftY = 0.1f;
-  p.MaxViewY = 30.0f;
-  p.Margin = {2.0f, 2.0f};
-  p.MinRectSize = 10.0f;
-  p.RectBounds = {20.0f, 40.0f};
   return p;
 }
 

@@ -11,6 +11,7 @@
 #include "game/services/title_manager.h"
 #include "tests/common/glm_expect.h"
 #include "tests/common/match_harness.h"
+#include "tests/game/battle/camera/camera_tuning.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
 namespace {
@@ -20,19 +21,7 @@ using game::Team;
 using match_harness::MatchWorld;
 using Side = game::SpawnLocator::SpawnSide;
 
-game::CameraParams Tuning() {
-  game::CameraParams p;
-  p.Tilt = 50.0f;
-  p.Fov = 40.0f;
-  p.Smoothness = 0.3f;
-  p.SpawnSmoothness = 1.0f;
-  p.HeightFactor = 0.8f;
-  p.MaxViewY = 30.0f;
-  p.Margin = {2.0f, 2.0f};
-  p.MinRectSize = 10.0f;
-  p.RectBounds = {20.0f, 40.0f};
-  return p;
-}
+using camera_testing::Tuning;
 
 using test_support::ExpectNear;
 

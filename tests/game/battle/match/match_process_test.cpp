@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "tests/common/child_process.h"
@@ -23,20 +22,10 @@ TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("match_processes_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const fs::path keyFile = dir / "relay_token.key";
-  std::ofstream(keyFile) << "process-test-key\n";
-
-  ChildProcess relayd({MONSTER_RELAYD_PATH, "--bind", "127.0.0.1", "--port", "0",
-                       "--token-key-file", keyFile.string()},
-                      {});
-  ASSERT_TRUE(relayd.started());
-  const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-  std::smatch m;
-  ASSERT_TRUE(
-      relayd.ReadUntil([&](const std::string& out) { return std::regex_search(out, m, listening); },
-                       Clock::now() + std::chrono::seconds(10)))
-      << relayd.output;
-  const std::string port = m[1].str();
+  auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "process-test-key");
+  ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
+  const std::string port = relayd.port;
+  const fs::path keyFile = relayd.keyFile;
 
   auto device = [&](const std::string& user) {
     return std::make_unique<ChildProcess>(
@@ -56,8 +45,8 @@ TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   const int aliceExit = alice->Wait(deadline);
   const int bobExit = bob->Wait(deadline);
-  relayd.Terminate();
-  relayd.Wait(Clock::now() + std::chrono::seconds(5));
+  relayd.process->Terminate();
+  relayd.process->Wait(Clock::now() + std::chrono::seconds(5));
 
   EXPECT_EQ(aliceExit, 0) << alice->output;
   EXPECT_EQ(bobExit, 0) << bob->output;

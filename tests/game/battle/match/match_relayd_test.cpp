@@ -8,7 +8,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/core/transform.h"
@@ -28,23 +27,14 @@ TEST(MatchOverRelayd, TwoProcessesPlayTheSameSpawnFightAndDefeat) {
   const fs::path dir =
       fs::path(::testing::TempDir()) / ("match_relayd_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  const fs::path keyFile = dir / "relay_token.key";
-  std::ofstream(keyFile) << "match-relayd-test-key\n";
-  ChildProcess relayd({MONSTER_RELAYD_PATH, "--bind", "127.0.0.1", "--port", "0",
-                       "--token-key-file", keyFile.string()},
-                      {});
-  ASSERT_TRUE(relayd.started());
-  const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-  std::smatch m;
-  ASSERT_TRUE(
-      relayd.ReadUntil([&](const std::string& out) { return std::regex_search(out, m, listening); },
-                       Clock::now() + std::chrono::seconds(10)))
-      << relayd.output;
+  auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "match-relayd-test-key");
+  ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
+  const fs::path keyFile = relayd.keyFile;
   auto device = [&](const std::string& user) {
     return std::make_unique<ChildProcess>(
         std::vector<std::string>{test_support::SelfPath(), "--gtest_also_run_disabled_tests",
                                  "--gtest_filter=MatchOverRelayd.DISABLED_Device"},
-        std::vector<std::string>{"MONSTER_MATCH_PORT=" + m[1].str(), "MONSTER_MATCH_USER=" + user,
+        std::vector<std::string>{"MONSTER_MATCH_PORT=" + relayd.port, "MONSTER_MATCH_USER=" + user,
                                  "MONSTER_MATCH_KEY_FILE=" + keyFile.string()});
   };
   // Bob starts once Alice waits in her room, so that the two do not both create one.
@@ -57,8 +47,8 @@ TEST(MatchOverRelayd, TwoProcessesPlayTheSameSpawnFightAndDefeat) {
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   const int aliceExit = alice->Wait(deadline);
   const int bobExit = bob->Wait(deadline);
-  relayd.Terminate();
-  relayd.Wait(Clock::now() + std::chrono::seconds(5));
+  relayd.process->Terminate();
+  relayd.process->Wait(Clock::now() + std::chrono::seconds(5));
   EXPECT_EQ(aliceExit, 0) << alice->output;
   EXPECT_EQ(bobExit, 0) << bob->output;
   // Both saw Bob's monster fall to Alice's, once, and Alice's still standing.
