@@ -1,6 +1,7 @@
 // Frames per second of a full match window at 540 x 960: the battle camera over an arena of
-// units, lanes, areas and projectiles, the fog of sight redrawn over the ground every frame,
-// under a HUD canvas of images, filled rings and labels.
+// units, lanes, areas and projectiles, the fog of sight redrawn over the ground every frame
+// (argument 1; 0 draws the same frame without fog), under a HUD canvas of images, filled rings
+// and labels.
 // The bare baseline in the same run clears and presents an empty frame. Needs a display (run it
 // under xvfb-run -a for the software renderer); without one it reports an error and skips.
 #include <algorithm>
@@ -78,7 +79,7 @@ struct MatchWindow {
     return true;
   }
 
-  void BuildArena() {
+  void BuildArena(bool withFog) {
     auto* cam = engine::GameObject::Create("Battle Camera");
     cam->transform()->SetPosition({0, 30, -28});
     cam->transform()->SetEulerAngles({50, 0, 0});
@@ -93,7 +94,7 @@ struct MatchWindow {
     fogMask->SetWrapMode(engine::TextureWrapMode::Clamp);
     auto groundMaterial = engine::Material::Create();
     groundMaterial->SetColor({0.45f, 0.6f, 0.35f, 1});
-    groundMaterial->SetTexture("_FogMask", fogMask);
+    if (withFog) groundMaterial->SetTexture("_FogMask", fogMask);
     groundMaterial->SetVector("_FogRect", {-25, -25, 1.0f / 50, 1.0f / kFogSide});
     groundMaterial->SetFloat("_FogDarkness", 0.6f);
     groundMaterial->SetFloat("_FogDesaturation", 0.4f);
@@ -190,13 +191,14 @@ void BM_EmptyFrame(benchmark::State& state) {
 void BM_MatchFrame(benchmark::State& state) {
   MatchWindow m;
   if (!m.Open(state)) return;
-  m.BuildArena();
+  const bool fog = state.range(0) != 0;
+  m.BuildArena(fog);
   m.BuildHud();
   float t = 0;
   for (auto _ : state) {
     t += 1.0f / 60.0f;
     for (auto* ring : m.rings) ring->SetFillAmount(0.5f + 0.5f * std::sin(t));
-    m.RefreshFog(t);
+    if (fog) m.RefreshFog(t);
     m.engine.Step(1.0f / 60.0f);
     m.renderer->Draw(kWidth, kHeight);
     m.window->Swap();
@@ -208,7 +210,13 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MatchFrame)
+    ->ArgName("fog")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace
 

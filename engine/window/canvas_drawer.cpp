@@ -189,7 +189,7 @@ void CanvasDrawer::DrawImage(Pass& pass, Image& image, const glm::mat4& m, Rect 
                          spriteSize.y > 0 ? uv.height / spriteSize.y : 0.0f};
     uvBorder = sprite->border() * glm::vec4(uvPerPixel, uvPerPixel);
   }
-  pass.list->SetState(texture, pass.clip);
+  pass.list->SetState(texture, pass.clip, image.material == kGreyScaleMaterial);
   bool sliced = image.type == Image::Type::Sliced && border != glm::vec4(0.0f);
   if (image.preserveAspect && !sliced) rect = PreserveAspect(rect, spriteSize);
   if (sliced) {
@@ -299,7 +299,7 @@ void CanvasDrawer::DrawImage(Pass& pass, Image& image, const glm::mat4& m, Rect 
 
 void CanvasDrawer::DrawRawImage(Pass& pass, RawImage& image, const glm::mat4& m, const Rect& rect,
                                 glm::vec4 color) {
-  pass.list->SetState(image.texture(), pass.clip);
+  pass.list->SetState(image.texture(), pass.clip, image.material == kGreyScaleMaterial);
   Rect uv(image.uvRect.x, image.uvRect.y, image.uvRect.z, image.uvRect.w);
   Quad(pass, m, rect, uv, color);
 }

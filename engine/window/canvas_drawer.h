@@ -9,12 +9,15 @@
 //   An image without a sprite is a plain rectangle of its colour; one whose sprite is missing
 //   draws nothing.
 // - Raw images: their texture's uvRect, or plain colour without a texture.
+// - Images and raw images whose material is "UI/GreyScale" are drawn in shades of grey.
 // - Text: the label's rich text laid out on the glyph atlas.
 // - Canvas groups multiply their alpha into everything below them (ignoreParentGroups stops
 //   at the group).
 // - Mask (with a graphic) and RectMask2D clip what is below them to the screen rectangle around
 //   their own rectangle (a scissor); nested masks intersect. A mask with showMaskGraphic off does
 //   not draw its own graphic.
+#include <string_view>
+
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
@@ -33,6 +36,9 @@ class Text;
 
 class CanvasDrawer {
  public:
+  // The one UI material besides the default: what it is on is drawn in shades of grey.
+  static constexpr std::string_view kGreyScaleMaterial = "UI/GreyScale";
+
   CanvasDrawer(Engine& engine, GlyphAtlas& glyphs) : engine_(engine), glyphs_(glyphs) {}
 
   // Clears `list` and fills it with this frame's canvases for a screen of `screenSize` pixels.

@@ -17,18 +17,21 @@ void DrawList::Clear() {
   batches_.clear();
   texture_ = nullptr;
   clip_.reset();
+  grey_ = false;
 }
 
-void DrawList::SetState(const UITexture* texture, const std::optional<ClipRect>& clip) {
+void DrawList::SetState(const UITexture* texture, const std::optional<ClipRect>& clip, bool grey) {
   texture_ = texture;
   clip_ = clip;
+  grey_ = grey;
 }
 
 DrawBatch& DrawList::Current() {
-  if (batches_.empty() || batches_.back().texture != texture_ || batches_.back().clip != clip_) {
+  if (batches_.empty() || batches_.back().texture != texture_ || batches_.back().clip != clip_ ||
+      batches_.back().grey != grey_) {
     // An empty batch left by a state change is reused rather than drawn as nothing.
     if (!batches_.empty() && batches_.back().indexCount == 0) batches_.pop_back();
-    batches_.push_back({texture_, clip_, static_cast<std::uint32_t>(indices_.size()), 0});
+    batches_.push_back({texture_, clip_, grey_, static_cast<std::uint32_t>(indices_.size()), 0});
   }
   return batches_.back();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A frame's UI geometry: textured, coloured triangles in screen pixels (origin bottom left),
-// grouped into batches that share a texture and a clip rectangle, in drawing order. The canvas
-// drawer fills it; the GL device draws it with one buffer upload and one call per batch.
+// grouped into batches that share a texture, a clip rectangle and a shading, in drawing order. The
+// canvas drawer fills it; the GL device draws it with one buffer upload and one call per batch.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -31,6 +31,7 @@ struct ClipRect {
 struct DrawBatch {
   const UITexture* texture = nullptr;  // null: plain colour
   std::optional<ClipRect> clip;        // none: the whole screen
+  bool grey = false;                   // drawn in shades of grey (the grey-scale UI material)
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
 };
@@ -39,8 +40,8 @@ class DrawList {
  public:
   void Clear();
 
-  // The texture and clip of what is added next; a change starts a new batch.
-  void SetState(const UITexture* texture, const std::optional<ClipRect>& clip);
+  // The texture, clip and shading of what is added next; a change starts a new batch.
+  void SetState(const UITexture* texture, const std::optional<ClipRect>& clip, bool grey = false);
   // Corners in order bottom-left, top-left, top-right, bottom-right (as world corners are).
   void AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color);
   // A fan of triangles around points[0] (points[1..n] along the outline).
@@ -59,6 +60,7 @@ class DrawList {
   std::vector<DrawBatch> batches_;
   const UITexture* texture_ = nullptr;
   std::optional<ClipRect> clip_;
+  bool grey_ = false;
 };
 
 }  // namespace engine

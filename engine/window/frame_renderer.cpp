@@ -1,5 +1,6 @@
 #include "engine/window/frame_renderer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/file_io.h"
@@ -18,10 +19,23 @@ FrameRenderer::FrameRenderer(Engine& engine)
 void FrameRenderer::Draw(int width, int height) {
   engine_.MakeCurrent();
   stats_ = {};
-  device_.BindTarget(nullptr, width, height,
-                     Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
-  device_.Clear(true, true, {0.0f, 0.0f, 0.0f, 1.0f});
-  for (Camera* camera : Camera::allCameras()) {
+  const Rect screen(0, 0, static_cast<float>(width), static_cast<float>(height));
+  const auto& cameras = Camera::allCameras();
+  // The screen is cleared first unless its first camera clears all of it anyway (a full-screen
+  // clear costs a software rasteriser as much as a large shape).
+  auto coversScreen = [&](const Camera* c) {
+    Rect r = c->pixelRect();
+    return c->clearFlags() != CameraClearFlags::Nothing &&
+           c->clearFlags() != CameraClearFlags::Depth && r.x <= 0.0f && r.y <= 0.0f &&
+           r.xMax() >= screen.width && r.yMax() >= screen.height;
+  };
+  auto onScreen = std::find_if(cameras.begin(), cameras.end(),
+                               [](const Camera* c) { return !c->targetTexture(); });
+  if (onScreen == cameras.end() || !coversScreen(*onScreen)) {
+    device_.BindTarget(nullptr, width, height, screen);
+    device_.Clear(true, true, {0.0f, 0.0f, 0.0f, 1.0f});
+  }
+  for (Camera* camera : cameras) {
     RenderTexture* target = camera->targetTexture().get();
     Rect viewport = camera->pixelRect();
     device_.BindTarget(target, width, height, viewport);

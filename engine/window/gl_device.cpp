@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -36,45 +37,58 @@ constexpr const char* kUiFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uGrey;
 out vec4 oColor;
-void main() { oColor = texture(uTexture, vUv) * vColor; })";
+void main() {
+  oColor = texture(uTexture, vUv) * vColor;
+  if (uGrey) oColor.rgb = vec3(dot(oColor.rgb, vec3(0.299, 0.587, 0.114)));
+})";
 
+// One draw call per run of one mesh kind: each instance brings its model matrix, the inverse
+// transpose for its normals and its colour. Light is worked out per vertex (the shapes are
+// flat or finely enough divided for it), which leaves the software rasteriser only the fog to
+// do per pixel.
 constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in mat3 iNormal;
+layout(location = 9) in vec4 iColor;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormal;
-out vec3 vNormal;
-out vec3 vWorld;
+uniform vec3 uLight;
+uniform float uSaturation;
+out vec4 vColor;
+out vec2 vGround;
 void main() {
-  vNormal = uNormal * aNormal;
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
+  vec4 world = iModel * vec4(aPos, 1.0);
+  float lit = 0.45 + 0.55 * max(dot(normalize(iNormal * aNormal), uLight), 0.0);
+  vec3 rgb = iColor.rgb * lit;
+  vColor = vec4(mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), rgb, uSaturation), iColor.a);
+  vGround = world.xz;
   gl_Position = uViewProjection * world;
 })";
 // The fog mask's alpha is 1 where the ground is seen, 0 where it is fogged; outside its square
-// (clamped to its fogged border) everything is fogged.
+// (clamped to its fogged border) everything is fogged. Only the draws of a fogged material
+// take the second program.
 constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform vec3 uLight;
-uniform bool uFog;
+in vec4 vColor;
+in vec2 vGround;
+out vec4 oColor;
+void main() { oColor = vColor; })";
+constexpr const char* kFogFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vGround;
 uniform sampler2D uFogMask;
 uniform vec4 uFogRect;
 uniform float uFogDarkness;
 uniform float uFogDesaturation;
 out vec4 oColor;
 void main() {
-  float lit = 0.45 + 0.55 * max(dot(normalize(vNormal), uLight), 0.0);
-  vec3 rgb = uColor.rgb * lit;
-  if (uFog) {
-    float fogged = 1.0 - texture(uFogMask, (vWorld.xz - uFogRect.xy) * uFogRect.z).a;
-    float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
-    rgb = mix(rgb, vec3(grey), uFogDesaturation * fogged) * (1.0 - uFogDarkness * fogged);
-  }
-  oColor = vec4(rgb, uColor.a);
+  vec3 rgb = vColor.rgb;
+  float fogged = 1.0 - texture(uFogMask, (vGround - uFogRect.xy) * uFogRect.z).a;
+  float grey = dot(rgb, vec3(0.299, 0.587, 0.114));
+  rgb = mix(rgb, vec3(grey), uFogDesaturation * fogged) * (1.0 - uFogDarkness * fogged);
+  oColor = vec4(rgb, vColor.a);
 })";
 
 constexpr const char* kRibbonVertex = R"(#version 330 core
@@ -134,6 +148,13 @@ void Attribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) {
 
 }  // namespace
 
+// What each instance of a mesh run brings to the vertex shader.
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normal;
+  glm::vec4 color;
+};
+
 struct GlDevice::Impl {
   struct Mesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -145,11 +166,28 @@ struct GlDevice::Impl {
     int lastUsed = 0;
     // Render targets.
     GLuint fbo = 0, depth = 0;
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // of the storage (both kinds)
+    GLint format = 0;           // of an uploaded texture's storage
   };
 
-  GLuint ui = 0, mesh = 0, ribbon = 0;
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, light = -1, saturation = -1;
+    GLint fogMask = -1, fogRect = -1, fogDarkness = -1, fogDesaturation = -1;
+  };
+
+  GLuint ui = 0, ribbon = 0;
+  MeshProgram mesh, fog;
+  GLint uiScreen = -1, uiTexture = -1, uiGrey = -1, ribbonViewProjection = -1;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint instanceVbo = 0;
+  struct Ordered {
+    const MeshDraw* draw;
+    float distance;  // squared, from the eye
+    bool mirrored;
+  };
+  std::vector<Ordered> order;       // this camera's draws, in drawing order
+  std::vector<Instance> instances;  // and what each brings to the vertex shader
   GLuint ribbonVao = 0, ribbonVbo = 0;
   GLuint white = 0;
   std::array<Mesh, static_cast<std::size_t>(MeshKind::Count)> meshes;
@@ -160,13 +198,35 @@ struct GlDevice::Impl {
   GLuint Texture(const engine::Texture* texture);
   DeviceTexture& Target(RenderTexture& target);
   void Upload(DeviceTexture& d, const Texture2D& t);
+  static MeshProgram MakeMeshProgram(const char* fragment);
+  // Draws `count` instances of `kind` from instances[first...].
+  void DrawRun(MeshKind kind, std::size_t first, std::size_t count);
 };
+
+GlDevice::Impl::MeshProgram GlDevice::Impl::MakeMeshProgram(const char* fragment) {
+  MeshProgram p;
+  p.id = Program(kMeshVertex, fragment);
+  p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
+  p.light = glGetUniformLocation(p.id, "uLight");
+  p.saturation = glGetUniformLocation(p.id, "uSaturation");
+  p.fogMask = glGetUniformLocation(p.id, "uFogMask");
+  p.fogRect = glGetUniformLocation(p.id, "uFogRect");
+  p.fogDarkness = glGetUniformLocation(p.id, "uFogDarkness");
+  p.fogDesaturation = glGetUniformLocation(p.id, "uFogDesaturation");
+  return p;
+}
 
 GlDevice::GlDevice() : impl_(std::make_unique<Impl>()) {
   Impl& d = *impl_;
   d.ui = Program(kUiVertex, kUiFragment);
-  d.mesh = Program(kMeshVertex, kMeshFragment);
+  d.uiScreen = glGetUniformLocation(d.ui, "uScreen");
+  d.uiTexture = glGetUniformLocation(d.ui, "uTexture");
+  d.uiGrey = glGetUniformLocation(d.ui, "uGrey");
+  d.mesh = Impl::MakeMeshProgram(kMeshFragment);
+  d.fog = Impl::MakeMeshProgram(kFogFragment);
   d.ribbon = Program(kRibbonVertex, kRibbonFragment);
+  d.ribbonViewProjection = glGetUniformLocation(d.ribbon, "uViewProjection");
+  glGenBuffers(1, &d.instanceVbo);
 
   glGenVertexArrays(1, &d.uiVao);
   glBindVertexArray(d.uiVao);
@@ -226,13 +286,14 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &m.ibo);
     glDeleteVertexArrays(1, &m.vao);
   }
-  GLuint buffers[] = {d.uiVbo, d.uiIbo, d.ribbonVbo};
-  glDeleteBuffers(3, buffers);
+  GLuint buffers[] = {d.uiVbo, d.uiIbo, d.ribbonVbo, d.instanceVbo};
+  glDeleteBuffers(4, buffers);
   GLuint arrays[] = {d.uiVao, d.ribbonVao};
   glDeleteVertexArrays(2, arrays);
   glDeleteTextures(1, &d.white);
   glDeleteProgram(d.ui);
-  glDeleteProgram(d.mesh);
+  glDeleteProgram(d.mesh.id);
+  glDeleteProgram(d.fog.id);
   glDeleteProgram(d.ribbon);
 }
 
@@ -241,30 +302,39 @@ void GlDevice::Impl::Upload(DeviceTexture& d, const Texture2D& t) {
   glBindTexture(GL_TEXTURE_2D, d.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const void* bytes = t.GetRawTextureData().data();
+  GLint internal = GL_RGBA8;
+  GLenum layout = GL_RGBA;
   GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
   switch (t.format()) {
     case TextureFormat::Alpha8:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width(), t.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                   bytes);
+      internal = GL_R8;
+      layout = GL_RED;
       swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
       swizzle[3] = GL_RED;
       break;
     case TextureFormat::RGB24:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, t.width(), t.height(), 0, GL_RGB, GL_UNSIGNED_BYTE,
-                   bytes);
+      internal = GL_RGB8;
+      layout = GL_RGB;
       break;
     case TextureFormat::ARGB32:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   bytes);
       swizzle[0] = GL_GREEN;
       swizzle[1] = GL_BLUE;
       swizzle[2] = GL_ALPHA;
       swizzle[3] = GL_RED;
       break;
     default:
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   bytes);
       break;
+  }
+  d.uploads = t.uploadCount();
+  // A texture redrawn every frame (the fog mask) keeps its storage: only its pixels change.
+  if (d.width == t.width() && d.height == t.height() && d.format == internal) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t.width(), t.height(), layout, GL_UNSIGNED_BYTE, bytes);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, layout, GL_UNSIGNED_BYTE,
+                 bytes);
+    d.width = t.width();
+    d.height = t.height();
+    d.format = internal;
   }
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   GLint filter = t.filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
@@ -275,7 +345,6 @@ void GlDevice::Impl::Upload(DeviceTexture& d, const Texture2D& t) {
                                                         : GL_MIRRORED_REPEAT;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  d.uploads = t.uploadCount();
 }
 
 GLuint GlDevice::Impl::Texture(const UITexture* texture) {
@@ -360,70 +429,146 @@ void GlDevice::Clear(bool color, bool depth, glm::vec4 c) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+void GlDevice::Impl::DrawRun(MeshKind kind, std::size_t first, std::size_t count) {
+  const Mesh& m = meshes[static_cast<std::size_t>(kind)];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+  // The run's instances: a mat4 takes four attribute slots, a mat3 three.
+  const std::size_t base = first * sizeof(Instance);
+  constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(2 + c);
+    glVertexAttribPointer(
+        2 + c, 4, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    glVertexAttribDivisor(2 + c, 1);
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(6 + c);
+    glVertexAttribPointer(
+        6 + c, 3, GL_FLOAT, GL_FALSE, stride,
+        reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribDivisor(6 + c, 1);
+  }
+  glEnableVertexAttribArray(9);
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+  glVertexAttribDivisor(9, 1);
+  glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
+}
+
 void GlDevice::DrawScene(const SceneDrawList& list, const glm::mat4& viewProjection,
                          glm::vec3 eye) {
   Impl& d = *impl_;
-  (void)eye;
+  if (list.opaque.empty() && list.translucent.empty() && list.ribbons.empty()) return;
+  // Opaque shapes by program and mesh kind, so each run is one instanced call, near ones first
+  // inside a run so that the depth test spares the pixels behind them; the fogged ground goes
+  // after the plain shapes for the same reason. Translucent shapes far to near, as blending
+  // needs, merged into runs where neighbours share a kind. Mirrored shapes (a negative scale)
+  // wind the other way round and make runs of their own.
+  d.order.clear();
+  auto add = [&](const MeshDraw& m) {
+    glm::vec3 v = glm::vec3(m.model[3]) - eye;
+    d.order.push_back({&m, glm::dot(v, v), glm::determinant(glm::mat3(m.model)) < 0.0f});
+  };
+  for (const MeshDraw& m : list.opaque) add(m);
+  const std::size_t opaqueCount = d.order.size();
+  std::stable_sort(d.order.begin(), d.order.end(),
+                   [](const Impl::Ordered& a, const Impl::Ordered& b) {
+                     bool fa = a.draw->fog.mask != nullptr, fb = b.draw->fog.mask != nullptr;
+                     if (fa != fb) return fb;
+                     if (a.draw->kind != b.draw->kind) return a.draw->kind < b.draw->kind;
+                     if (a.mirrored != b.mirrored) return b.mirrored;
+                     return a.distance < b.distance;
+                   });
+  for (const MeshDraw& m : list.translucent) add(m);
+  std::stable_sort(
+      d.order.begin() + static_cast<std::ptrdiff_t>(opaqueCount), d.order.end(),
+      [](const Impl::Ordered& a, const Impl::Ordered& b) { return a.distance > b.distance; });
+  d.instances.clear();
+  d.instances.reserve(d.order.size());
+  for (const Impl::Ordered& o : d.order)
+    d.instances.push_back(
+        {o.draw->model, glm::transpose(glm::inverse(glm::mat3(o.draw->model))), o.draw->color});
+  glBindBuffer(GL_ARRAY_BUFFER, d.instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances.size() * sizeof(Instance)),
+               d.instances.data(), GL_STREAM_DRAW);
+
+  const glm::vec3 light = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
+  const Impl::MeshProgram* bound = nullptr;
+  const Texture* boundMask = nullptr;
+  auto use = [&](const MeshDraw& m) {
+    const Impl::MeshProgram& p = m.fog.mask ? d.fog : d.mesh;
+    if (bound != &p) {
+      bound = &p;
+      glUseProgram(p.id);
+      glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(p.light, 1, glm::value_ptr(light));
+      glUniform1f(p.saturation, list.saturation);
+      glUniform1i(p.fogMask, 1);
+    }
+    if (m.fog.mask) {
+      if (boundMask != m.fog.mask.get()) {
+        boundMask = m.fog.mask.get();
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, d.Texture(boundMask));
+        glActiveTexture(GL_TEXTURE0);
+      }
+      glUniform4fv(p.fogRect, 1, glm::value_ptr(m.fog.rect));
+      glUniform1f(p.fogDarkness, m.fog.darkness);
+      glUniform1f(p.fogDesaturation, m.fog.desaturation);
+    }
+  };
+  // A standard projection of a right-handed view has a negative determinant; a view that mirrors
+  // (a camera looking down its +z, as the engine's do) turns every triangle's winding round.
+  const bool viewMirrored = glm::determinant(viewProjection) > 0.0f;
+  // Runs of one kind, one shading and one winding; each fogged draw is its own run (its
+  // material's values).
+  auto drawRuns = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to;) {
+      const Impl::Ordered& first = d.order[i];
+      std::size_t j = i + 1;
+      if (!first.draw->fog.mask)
+        while (j < to && d.order[j].draw->kind == first.draw->kind && !d.order[j].draw->fog.mask &&
+               d.order[j].mirrored == first.mirrored)
+          ++j;
+      use(*first.draw);
+      glFrontFace(first.mirrored != viewMirrored ? GL_CW : GL_CCW);
+      d.DrawRun(first.draw->kind, i, j - i);
+      i = j;
+    }
+  };
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(d.mesh);
-  glUniformMatrix4fv(glGetUniformLocation(d.mesh, "uViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(viewProjection));
-  glm::vec3 light = glm::normalize(glm::vec3(0.3f, 0.8f, -0.5f));
-  glUniform3fv(glGetUniformLocation(d.mesh, "uLight"), 1, glm::value_ptr(light));
-  GLint model = glGetUniformLocation(d.mesh, "uModel");
-  GLint color = glGetUniformLocation(d.mesh, "uColor");
-  GLint normal = glGetUniformLocation(d.mesh, "uNormal");
-  GLint fog = glGetUniformLocation(d.mesh, "uFog");
-  GLint fogRect = glGetUniformLocation(d.mesh, "uFogRect");
-  GLint fogDarkness = glGetUniformLocation(d.mesh, "uFogDarkness");
-  GLint fogDesaturation = glGetUniformLocation(d.mesh, "uFogDesaturation");
-  glUniform1i(glGetUniformLocation(d.mesh, "uFogMask"), 1);
-  glUniform1i(fog, 0);
-  bool fogOn = false;
-  auto draw = [&](const MeshDraw& m) {
-    const Impl::Mesh& mesh = d.meshes[static_cast<std::size_t>(m.kind)];
-    if (m.fog.mask || fogOn) {
-      fogOn = m.fog.mask != nullptr;
-      glUniform1i(fog, fogOn ? 1 : 0);
-    }
-    if (fogOn) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, d.Texture(m.fog.mask.get()));
-      glActiveTexture(GL_TEXTURE0);
-      glUniform4fv(fogRect, 1, glm::value_ptr(m.fog.rect));
-      glUniform1f(fogDarkness, m.fog.darkness);
-      glUniform1f(fogDesaturation, m.fog.desaturation);
-    }
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(m.model));
-    // Normals go through the inverse transpose (once per draw here, not per vertex).
-    glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m.model)));
-    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
-    glUniform4fv(color, 1, glm::value_ptr(m.color));
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-  };
+  // The generated shapes are closed (discs face up, towards the cameras over the ground): their
+  // back faces are never seen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const MeshDraw& m : list.opaque) draw(m);
+  drawRuns(0, opaqueCount);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (!list.ribbons.empty()) {
+    glDisable(GL_CULL_FACE);  // a ribbon winds either way, as its side vector turns
     glUseProgram(d.ribbon);
-    glUniformMatrix4fv(glGetUniformLocation(d.ribbon, "uViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
+    bound = nullptr;
+    glUniformMatrix4fv(d.ribbonViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glBindVertexArray(d.ribbonVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.ribbonVbo);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(list.ribbons.size() * sizeof(RibbonVertex)),
                  list.ribbons.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list.ribbons.size()));
-    glUseProgram(d.mesh);
+    glEnable(GL_CULL_FACE);
   }
   glDepthMask(GL_FALSE);
-  for (const MeshDraw& m : list.translucent) draw(m);
+  drawRuns(opaqueCount, d.order.size());
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
 }
@@ -438,9 +583,10 @@ void GlDevice::DrawUI(const DrawList& list, int screenW, int screenH) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(d.ui);
-  glUniform2f(glGetUniformLocation(d.ui, "uScreen"), static_cast<float>(screenW),
-              static_cast<float>(screenH));
-  glUniform1i(glGetUniformLocation(d.ui, "uTexture"), 0);
+  glUniform2f(d.uiScreen, static_cast<float>(screenW), static_cast<float>(screenH));
+  glUniform1i(d.uiTexture, 0);
+  bool greyOn = false;
+  glUniform1i(d.uiGrey, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(d.uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
@@ -458,6 +604,10 @@ void GlDevice::DrawUI(const DrawList& list, int screenW, int screenH) {
       glScissor(b.clip->x, b.clip->y, b.clip->width, b.clip->height);
     } else {
       glDisable(GL_SCISSOR_TEST);
+    }
+    if (b.grey != greyOn) {
+      greyOn = b.grey;
+      glUniform1i(d.uiGrey, greyOn ? 1 : 0);
     }
     glBindTexture(GL_TEXTURE_2D, d.Texture(b.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,

@@ -10,8 +10,10 @@ namespace engine {
 
 namespace {
 
-constexpr int kSegments = 16;
-constexpr int kRings = 8;
+// Enough for shapes a few dozen pixels across; every triangle costs the software rasteriser
+// its set-up, seen or not.
+constexpr int kSegments = 12;
+constexpr int kRings = 6;
 
 void Box(MeshData& m) {
   const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
@@ -40,7 +42,7 @@ void Sphere(MeshData& m) {
     for (int s = 0; s < kSegments; ++s) {
       auto a = static_cast<std::uint32_t>(r * (kSegments + 1) + s);
       auto b = a + kSegments + 1;
-      for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
+      for (std::uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) m.indices.push_back(i);
     }
 }
 
@@ -52,8 +54,11 @@ void Cap(MeshData& m, float y, float ny) {
     float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(s) / kSegments;
     m.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, {0, ny, 0}});
   }
+  // Counter-clockwise seen from the side it faces.
+  const std::uint32_t first = ny > 0.0f ? 2 : 1, second = ny > 0.0f ? 1 : 2;
   for (std::uint32_t s = 0; s < kSegments; ++s)
-    for (std::uint32_t i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
+    for (std::uint32_t i : {centre, centre + first + s, centre + second + s})
+      m.indices.push_back(i);
 }
 
 void Cylinder(MeshData& m) {

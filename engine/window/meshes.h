@@ -2,6 +2,7 @@
 // The simple generated meshes the arena is drawn with, each of unit size about the origin:
 // a box of side 1, a sphere and a Y cylinder of diameter 1 (the cylinder 1 high), and a disc of
 // diameter 1 lying in the XZ plane facing +Y. Capsules are a cylinder with two spheres.
+// Triangles wind counter-clockwise seen from outside, so back faces can be culled.
 #include <cstdint>
 #include <vector>
 

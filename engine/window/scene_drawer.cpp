@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effects.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -72,6 +73,9 @@ void AddCapsule(const glm::mat4& axis, float radius, float height, glm::vec4 col
 void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
   out.Clear();
   agents_.clear();
+  if (const auto* curves = camera.GetComponent<ColorCorrectionCurves>();
+      curves && curves->isActiveAndEnabled())
+    out.saturation = std::clamp(curves->saturation, 0.0f, 1.0f);
   engine_.world().ForEachGameObject(false, [&](GameObject* go) {
     if (!camera.Culls(go->layer())) return true;
     Renderer* renderer = go->GetComponent<Renderer>();
@@ -98,8 +102,15 @@ void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
         AddCollider(*collider, color, translucent, out);
       } else if (!AddBody(*go, color, list)) {
         const Bounds& b = renderer->localBounds();
-        list.push_back({MeshKind::Box,
-                        Scaled(go->transform()->localToWorldMatrix(), b.center, b.size()), color});
+        glm::mat4 local = go->transform()->localToWorldMatrix();
+        if (dynamic_cast<SkinnedMeshRenderer*>(renderer)) {
+          // A creature no agent moves (a titan on the menu's stage): a figure standing in its
+          // bounds, which a box seen face on would show as a flat square.
+          AddCapsule(glm::translate(local, b.center), 0.5f * std::min(b.size().x, b.size().z),
+                     b.size().y, color, list);
+        } else {
+          list.push_back({MeshKind::Box, Scaled(local, b.center, b.size()), color});
+        }
       }
       if (FogShading fog = FogShading::Of(material.get()); fog.mask)
         for (std::size_t i = first; i < list.size(); ++i) list[i].fog = fog;

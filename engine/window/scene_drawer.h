@@ -6,7 +6,8 @@
 // - a LineRenderer is a flat ribbon of its width facing the camera (lanes);
 // - a MeshRenderer or SkinnedMeshRenderer is the shape of the collider on the same object
 //   (sphere, box, capsule); without one, a model that a navigation agent moves (a unit) is the
-//   agent's capsule, once per agent however many parts it has; else a box of its local bounds.
+//   agent's capsule, once per agent however many parts it has; else a skinned mesh (a creature)
+//   is a capsule standing in its local bounds and any other mesh the box of its local bounds.
 //   Its colour is the tint hook's when that gives one (the game colours units by team), else
 //   its material's, else a colour of its layer;
 // - a collider on an object with no renderer at or below it: a trigger is a translucent disc on
@@ -15,6 +16,7 @@
 // A material with a fog mask ("_FogMask", a texture over the ground square that "_FogRect" places:
 // origin x, origin z, 1 / side) shades what it is on by the mask: where its alpha is 0 the colour
 // is darkened by "_FogDarkness" and greyed by "_FogDesaturation", where it is 1 left as it is.
+// An enabled ColorCorrectionCurves on the camera sets the picture's saturation (0: all grey).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -62,10 +64,12 @@ struct SceneDrawList {
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> translucent;  // drawn after the opaque ones, without depth writes
   std::vector<RibbonVertex> ribbons;  // triangles, unlit
+  float saturation = 1.0f;            // of the shapes' colours: 0 grey, 1 as they are
   void Clear() {
     opaque.clear();
     translucent.clear();
     ribbons.clear();
+    saturation = 1.0f;
   }
   std::size_t size() const { return opaque.size() + translucent.size() + ribbons.size() / 3; }
 };

@@ -95,6 +95,24 @@ TEST_F(DrawTest, SpritesPlainImagesAndMissingSprites) {
   // preserveAspect: 2:1 inside the 100 x 100 square.
   EXPECT_FLOAT_EQ(list.vertices()[8].position.y, 75.0f);
   EXPECT_FLOAT_EQ(list.vertices()[9].position.y, 125.0f);
+  EXPECT_FALSE(list.batches()[1].grey);
+}
+
+TEST_F(DrawTest, TheGreyScaleMaterialDrawsItsImagesInTheirOwnGreyBatch) {
+  AddSprite("gem", {32, 16});
+  ImageBox("Kept", {100, 100}, {50, 50})->SetSprite("gem");
+  Image* left = ImageBox("Left out", {300, 100}, {50, 50});
+  left->SetSprite("gem");
+  left->material = "UI/GreyScale";
+  ImageBox("Kept too", {500, 100}, {50, 50})->SetSprite("gem");
+  const auto& list = Draw();
+  ASSERT_EQ(list.batches().size(), 3u);  // one texture, but the grey image breaks the batch
+  EXPECT_FALSE(list.batches()[0].grey);
+  EXPECT_TRUE(list.batches()[1].grey);
+  EXPECT_EQ(list.batches()[1].indexCount, 6u);
+  EXPECT_FALSE(list.batches()[2].grey);
+  left->material.clear();
+  EXPECT_EQ(Draw().batches().size(), 1u);
 }
 
 TEST_F(DrawTest, CanvasGroupsMultiplyAlphaAndMasksClipWhatIsBelowThem) {

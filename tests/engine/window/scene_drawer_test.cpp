@@ -1,5 +1,7 @@
 #include "engine/window/scene_drawer.h"
 
+#include <glm/geometric.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/image_effects.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -81,6 +84,12 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsAndCulledLayersAreLeftOut) {
   EXPECT_EQ(Build().opaque.size(), 1u);
   camera_->SetCullingMask(~(1 << 5));
   EXPECT_EQ(Build().opaque.size(), 0u);
+  // A colour correction on the camera, while enabled, sets the picture's saturation.
+  auto* curves = camera_->gameObject()->AddComponent<engine::ColorCorrectionCurves>();
+  curves->saturation = 0.0f;
+  EXPECT_FLOAT_EQ(Build().saturation, 0.0f);
+  curves->SetEnabled(false);
+  EXPECT_FLOAT_EQ(Build().saturation, 1.0f);
   // Objects on different layers differ in colour when no material says otherwise.
   EXPECT_NE(engine::SceneDrawer::LayerColor(1), engine::SceneDrawer::LayerColor(2));
 }
@@ -125,6 +134,11 @@ TEST_F(SceneDrawerTest, AModelAnAgentMovesIsItsCapsuleInTheTintsColour) {
   }
   GameObject* loose = GameObject::Create("Prop");
   loose->AddComponent<engine::MeshRenderer>();
+  // A creature nothing moves (a titan on a stage): the capsule standing in its bounds.
+  GameObject* titan = GameObject::Create("Titan");
+  titan->transform()->SetPosition({0, 0, 20});
+  titan->AddComponent<engine::SkinnedMeshRenderer>()->SetLocalBounds(
+      engine::Bounds({0, 3, 0}, {3, 6, 4}));
 
   engine::SceneDrawer drawer(engine_);
   drawer.tint = [](const GameObject& go) -> std::optional<glm::vec4> {
@@ -133,8 +147,9 @@ TEST_F(SceneDrawerTest, AModelAnAgentMovesIsItsCapsuleInTheTintsColour) {
   };
   engine::SceneDrawList list;
   drawer.Build(*camera_, list);
-  // One capsule for the model (a cylinder and two spheres), the box of its bounds for the prop.
-  ASSERT_EQ(list.opaque.size(), 4u);
+  // One capsule for the model (a cylinder and two spheres), the box of its bounds for the prop,
+  // a capsule for the titan.
+  ASSERT_EQ(list.opaque.size(), 7u);
   EXPECT_EQ(list.opaque[0].kind, MeshKind::Cylinder);
   EXPECT_FLOAT_EQ(list.opaque[0].model[3][1], 1.0f) << "stands on the agent's feet";
   EXPECT_FLOAT_EQ(list.opaque[0].model[3][0], 4.0f);
@@ -142,6 +157,33 @@ TEST_F(SceneDrawerTest, AModelAnAgentMovesIsItsCapsuleInTheTintsColour) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(list.opaque[i].color, glm::vec4(0, 0, 1, 1));
   EXPECT_EQ(list.opaque[3].kind, MeshKind::Box);
   EXPECT_EQ(list.opaque[3].color, engine::SceneDrawer::LayerColor(0)) << "the tint kept out";
+  EXPECT_EQ(list.opaque[4].kind, MeshKind::Cylinder);
+  EXPECT_FLOAT_EQ(list.opaque[4].model[0][0], 3.0f) << "as wide as the bounds' narrow side";
+  EXPECT_FLOAT_EQ(list.opaque[4].model[1][1], 3.0f) << "6 high less the two caps";
+  EXPECT_FLOAT_EQ(list.opaque[4].model[3][1], 3.0f);
+  EXPECT_FLOAT_EQ(list.opaque[5].model[3][1], 1.5f) << "the feet's cap rests on the ground";
+  EXPECT_FLOAT_EQ(list.opaque[6].model[3][1], 4.5f);
+}
+
+TEST(GeneratedMeshes, EveryTriangleWindsCounterClockwiseSeenFromOutside) {
+  for (MeshKind kind : {MeshKind::Box, MeshKind::Sphere, MeshKind::Cylinder, MeshKind::Disc}) {
+    engine::MeshData m = engine::GenerateMesh(kind);
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    int inward = 0, degenerate = 0;
+    for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+      const auto& a = m.vertices[m.indices[i]];
+      const auto& b = m.vertices[m.indices[i + 1]];
+      const auto& c = m.vertices[m.indices[i + 2]];
+      glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+      if (glm::length(face) < 1e-6f) {
+        ++degenerate;  // the sphere's poles
+        continue;
+      }
+      if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0) << "mesh kind " << static_cast<int>(kind);
+    EXPECT_LT(degenerate, static_cast<int>(m.indices.size() / 6)) << static_cast<int>(kind);
+  }
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_F(MenuPreviews, TitansStandFiveApartAndTheCameraFramesOneAtATime) {
   })) << Errors();
   for (std::size_t i = 0; i < all.size(); ++i) {
     game::UI3DModelRoot* root = titans->RootOf(all[i]->Profile.Properties.Code);
-    EXPECT_FLOAT_EQ(root->transform()->localPosition().x, 5.0f * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(root->transform()->localPosition().x,
+                    titans->rootDistance * static_cast<float>(i));
     EXPECT_EQ(titans->ModelOf(all[i]->Profile.Properties.Code)->transform()->parent(),
               root->ModelRoot());
   }
