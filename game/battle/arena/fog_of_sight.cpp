@@ -1,6 +1,7 @@
 #include "game/battle/arena/fog_of_sight.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -45,32 +46,38 @@ int FloorToInt(float x) {
 using Word = std::uint64_t;
 constexpr int kWordBits = 64;
 
-// The rim is walked in chunks of kRimChunk points, and one look at the chunk's first point can
-// leave the whole chunk. Consecutive points of one octant lie at most one texel apart on each
-// axis in exact arithmetic; rounding the sums to float can add one texel to the distance of any
-// later point, so the chunk's points fall within kRimChunk texels of the first one and their
-// 3 x 3 blocks within kRimChunk + 1. The deep bitmap marks texels whose box of that radius is
-// all clear.
-constexpr int kRimChunk = 7;
-constexpr int kDeepRadius = kRimChunk + 1;
+// The rim is walked in chunks of kRimChunk points. Consecutive points lie at most one texel apart
+// on each axis in exact arithmetic, and rounding the sums to float can add one more, so the
+// chunk's texels span at most kRimChunk on each axis and their 3 x 3 blocks lie within a box of
+// radius kRimChunk / 2 + 1 around the middle of that span: one look in the bitmap of such boxes.
+constexpr std::size_t kRimChunk = 12;
+// Radii of the boxes whose clear texels are kept as bitmaps: the 3 x 3 block of one rim point,
+// and the box of a chunk of the rim.
+constexpr std::array<int, 2> kBoxRadius{1, int{kRimChunk} / 2 + 1};
 
-// Bit i of the result is 1 when byte i of the 64 is clear.
-Word ClearBits64(const std::uint8_t* bytes) {
-#if defined(__SSE2__)
-  const __m128i clear = _mm_set1_epi8(static_cast<char>(kClear));
-  Word bits = 0;
-  for (int q = 0; q < 4; ++q) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * q));
-    bits |= static_cast<Word>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, clear))))
-            << (16 * q);
-  }
-  return bits;
-#else
-  Word bits = 0;
-  for (int i = 0; i < kWordBits; ++i) bits |= static_cast<Word>(bytes[i] == kClear) << i;
-  return bits;
-#endif
+// Bits [0, n) of a word, 0 <= n <= 64.
+Word LowBits(int n) {
+  return n >= kWordBits ? ~Word{0} : (Word{1} << n) - 1;
 }
+
+// Sets bits [first, last) of a row of bits (first < last).
+void SetBitRange(Word* row, int first, int last) {
+  const int k0 = first / kWordBits, k1 = (last - 1) / kWordBits;
+  for (int k = k0; k <= k1; ++k) {
+    const int lo = std::max(first - k * kWordBits, 0),
+              hi = std::min(last - k * kWordBits, kWordBits);
+    row[k] |= LowBits(hi) & ~LowBits(lo);
+  }
+}
+
+// Eight bits spread into eight texels, clear where the bit is set, in the order of the bits.
+using EightTexels = std::array<std::uint8_t, 8>;
+constexpr std::array<EightTexels, 256> kEightTexels = [] {
+  std::array<EightTexels, 256> texels{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned i = 0; i < 8; ++i) texels[b][i] = (b >> i) & 1u ? kClear : 0;
+  return texels;
+}();
 
 // One row of bits eroded by s texels along the row (0 < s < 64): bit i of out is set when bits
 // i - s, i and i + s of in are; bits outside the row count as unset.
@@ -176,11 +183,10 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
     material_->SetFloat("_FogDesaturation", Desaturation);
     material_->SetFloat("_FogBlurDistance", blurDist);
   }
-  std::memset(mask_.data(), 0, mask_.size());
-
   // Writes only ever raise a texel to the larger value, so the result does not depend on the
-  // order of the writes: all hard discs go first, and most rim points then land in blocks that
-  // are already clear, which the bitmaps built from the hard discs tell at a glance.
+  // order of the writes: all hard discs go first, as one bitmap of their union that then
+  // writes every texel once, and most rim points land in blocks that are already clear, which
+  // the bitmaps built from the hard discs tell at a glance.
   const float scale = static_cast<float>(mask_width_) / size;
   const auto radiusOf = [&](const Sight& s) {
     return std::min(scale * s.range - 1.0f, kMaxRadius);
@@ -192,26 +198,35 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
     v = std::clamp(uv.y, -kMaxCoordinate, kMaxCoordinate);
     return true;
   };
+  bit_words_ = (mask_width_ + kWordBits - 1) / kWordBits;
+  hard_bits_.assign(static_cast<std::size_t>(bit_words_) * mask_height_, Word{0});
   float u = 0.0f, v = 0.0f;
   for (const Sight& s : sights)
     if (centreOf(s, u, v)) DrawHardDisc(Nearest(u), Nearest(v - 0.5f), Nearest(radiusOf(s)));
-  BuildClearBlocks();
-  for (const Sight& s : sights)
-    if (centreOf(s, u, v)) DrawSoftRim(u, v, radiusOf(s));
+  WriteHardTexels();
+  BuildClearBoxes();
+  for (std::size_t i = 0; i < sights.size(); ++i)
+    if (centreOf(sights[i], u, v)) DrawSoftRim(i, u, v, radiusOf(sights[i]));
 
   texture_->LoadRawTextureData(mask_);
   texture_->Apply(false);
 }
 
-// The midpoint circle with scan-line fill. Each step draws four horizontal runs centred on cx
-// (rows cy +- x with half width y, rows cy +- y with half width x), each from its left end up
-// to, not including, its right end. The runs of one row are nested, so the row ends up covered
-// by its widest run: the widths are gathered first and each row is filled once.
-void SightFogEffect::DrawHardDisc(int cx, int cy, int radius) {
-  if (radius < 0) return;
-  run_half_width_.assign(static_cast<std::size_t>(2 * radius + 1), 0);
+// The widest run of each row of a disc of this radius, rows -radius..radius: the same for every
+// disc of the radius, so kept for the radii of the mask's size (units keep their sight ranges).
+const std::vector<int>& SightFogEffect::HalfWidths(int radius) {
+  const auto r = static_cast<std::size_t>(radius);
+  const bool kept = r < 2 * static_cast<std::size_t>(std::max(mask_width_, mask_height_));
+  std::vector<int>* computed = &run_half_width_;
+  if (kept) {
+    if (r >= half_widths_.size()) half_widths_.resize(r + 1);
+    if (!half_widths_[r].empty()) return half_widths_[r];
+    computed = &half_widths_[r];
+  }
+  std::vector<int>& widths = *computed;
+  widths.assign(2 * r + 1, 0);
   const auto widen = [&](int row, int halfWidth) {
-    int& w = run_half_width_[static_cast<std::size_t>(row + radius)];
+    int& w = widths[static_cast<std::size_t>(row + radius)];
     w = std::max(w, halfWidth);
   };
   int x = radius, y = 0, err = 1 - x;
@@ -228,63 +243,83 @@ void SightFogEffect::DrawHardDisc(int cx, int cy, int radius) {
       err += 2 * (y - x + 1);
     }
   }
+  return widths;
+}
+
+// The midpoint circle with scan-line fill. Each step draws four horizontal runs centred on cx
+// (rows cy +- x with half width y, rows cy +- y with half width x), each from its left end up
+// to, not including, its right end. The runs of one row are nested, so the row ends up covered
+// by its widest run: the widths are gathered first and each row's run is set once in the bitmap
+// of the hard texels.
+void SightFogEffect::DrawHardDisc(int cx, int cy, int radius) {
+  if (radius < 0) return;
+  const std::vector<int>& halfWidths = HalfWidths(radius);
   const int rowFirst = std::max(cy - radius, 1), rowLast = std::min(cy + radius, mask_height_ - 2);
   for (int row = rowFirst; row <= rowLast; ++row) {
-    const int w = run_half_width_[static_cast<std::size_t>(row - cy + radius)];
+    const int w = halfWidths[static_cast<std::size_t>(row - cy + radius)];
     const int left = std::max(cx - w, 1), right = std::min(cx + w, mask_width_ - 1);
     if (left < right)
-      std::memset(mask_.data() + static_cast<std::size_t>(row) * mask_width_ + left, kClear,
-                  static_cast<std::size_t>(right - left));
+      SetBitRange(hard_bits_.data() + static_cast<std::size_t>(row) * bit_words_, left, right);
   }
 }
 
-// The bitmaps of the mask as the hard discs left it: a texel's bit in block_bits_ is set when
-// its 3 x 3 block is all clear, in deep_bits_ when its box of kDeepRadius is. The outer ring is
-// never clear, so no box that reaches beyond the mask counts as clear.
-void SightFogEffect::BuildClearBlocks() {
-  const int w = mask_width_, h = mask_height_;
-  const int words = (w + kWordBits - 1) / kWordBits;
-  const std::size_t total = static_cast<std::size_t>(words) * h;
-  bit_words_ = words;
-  block_bits_.resize(total);
-  deep_bits_.resize(total);
-  bits_scratch_.resize(total);
-  // Clear texels, eroded along the rows by one, into the scratch.
-  row_bits_.resize(static_cast<std::size_t>(words));
-  for (int j = 0; j < h; ++j) {
-    const std::uint8_t* row = mask_.data() + static_cast<std::size_t>(j) * w;
-    if (w % kWordBits == 0) {
-      for (int k = 0; k < words; ++k) row_bits_[k] = ClearBits64(row + k * kWordBits);
-    } else {
-      std::fill(row_bits_.begin(), row_bits_.end(), Word{0});
-      for (int i = 0; i < w; ++i)
-        row_bits_[static_cast<std::size_t>(i / kWordBits)] |= static_cast<Word>(row[i] == kClear)
-                                                              << (i % kWordBits);
+// Every texel from the bitmap of the hard discs: clear where a disc covers it, else fogged.
+void SightFogEffect::WriteHardTexels() {
+  const int w = mask_width_;
+  for (int j = 0; j < mask_height_; ++j) {
+    const Word* bits = hard_bits_.data() + static_cast<std::size_t>(j) * bit_words_;
+    std::uint8_t* row = mask_.data() + static_cast<std::size_t>(j) * w;
+    int i = 0;
+    // Whole words: most are all fogged or all clear.
+    for (; i + kWordBits <= w; i += kWordBits) {
+      const Word word = bits[i / kWordBits];
+      if (word == 0 || word == ~Word{0}) {
+        std::memset(row + i, word == 0 ? 0 : kClear, kWordBits);
+        continue;
+      }
+      for (int b = 0; b < kWordBits; b += 8)
+        std::memcpy(row + i + b, kEightTexels[(word >> b) & 0xffu].data(), 8);
     }
-    ErodeRow(row_bits_.data(), bits_scratch_.data() + static_cast<std::size_t>(j) * words, words,
-             1);
+    for (; i < w; i += 8) {
+      const auto eight = (bits[i / kWordBits] >> (i % kWordBits)) & 0xffu;
+      std::memcpy(row + i, kEightTexels[eight].data(),
+                  static_cast<std::size_t>(std::min(8, w - i)));
+    }
   }
-  ErodeColumns(bits_scratch_, block_bits_, h, words, 1);
-  // From the blocks (radius 1) by 2, 4 and 1 more on each axis: radius 8.
-  static_assert(kDeepRadius == 1 + 2 + 4 + 1);
-  for (int j = 0; j < h; ++j) {
-    Word* out = deep_bits_.data() + static_cast<std::size_t>(j) * words;
-    ErodeRow(block_bits_.data() + static_cast<std::size_t>(j) * words, row_bits_.data(), words, 2);
-    ErodeRow(row_bits_.data(), out, words, 4);
-    std::copy(out, out + words, row_bits_.begin());
-    ErodeRow(row_bits_.data(), out, words, 1);
-  }
-  ErodeColumns(deep_bits_, bits_scratch_, h, words, 2);
-  ErodeColumns(bits_scratch_, deep_bits_, h, words, 4);
-  std::swap(deep_bits_, bits_scratch_);
-  ErodeColumns(bits_scratch_, deep_bits_, h, words, 1);
 }
 
-bool SightFogEffect::BitSet(const std::vector<std::uint64_t>& bits, int tx, int ty) const {
+// The bitmaps of the boxes that are all clear after the hard discs: level l marks the texels
+// whose box of radius kBoxRadius[l] is, each level built from the one below by erosion. The outer
+// ring is never clear, so no box that reaches beyond the mask counts as clear.
+void SightFogEffect::BuildClearBoxes() {
+  const int h = mask_height_, words = bit_words_;
+  const std::size_t total = static_cast<std::size_t>(words) * h;
+  bits_scratch_.resize(total);
+  const std::vector<Word>* below = &hard_bits_;
+  int radius = 0;
+  for (std::size_t level = 0; level < kBoxRadius.size(); ++level) {
+    std::vector<Word>& out = clear_boxes_[level];
+    out.resize(total);
+    while (radius < kBoxRadius[level]) {
+      // Boxes of radius r at i - s, i and i + s cover the box of radius r + s at i only while
+      // they leave no gap: s <= 2 r + 1.
+      const int by = std::min(kBoxRadius[level] - radius, 2 * radius + 1);
+      for (int j = 0; j < h; ++j) {
+        const std::size_t at = static_cast<std::size_t>(j) * words;
+        ErodeRow(below->data() + at, bits_scratch_.data() + at, words, by);
+      }
+      ErodeColumns(bits_scratch_, out, h, words, by);
+      below = &out;
+      radius += by;
+    }
+  }
+}
+
+bool SightFogEffect::BoxClear(std::size_t level, int tx, int ty) const {
   if (static_cast<unsigned>(tx) >= static_cast<unsigned>(mask_width_) ||
       static_cast<unsigned>(ty) >= static_cast<unsigned>(mask_height_))
     return false;
-  const Word word = bits[static_cast<std::size_t>(ty) * bit_words_ + (tx >> 6)];
+  const Word word = clear_boxes_[level][static_cast<std::size_t>(ty) * bit_words_ + (tx >> 6)];
   return (word >> (tx & 63)) & 1u;
 }
 
@@ -299,28 +334,62 @@ void SightFogEffect::SoftPoint(float px, float py, int tx, int ty) {
   const float ox = px - (static_cast<float>(tx) + 0.5f), oy = py - (static_cast<float>(ty) + 0.5f);
   const float dx2[3] = {(ox + 1.0f) * (ox + 1.0f), ox * ox, (ox - 1.0f) * (ox - 1.0f)};
   const float dy2[3] = {(oy + 1.0f) * (oy + 1.0f), oy * oy, (oy - 1.0f) * (oy - 1.0f)};
+  const auto raise = [](std::uint8_t& alpha, float distance2) {
+    // min and max rather than a clamp: no branch (the distance is never a NaN).
+    const float f = std::min(std::max(1.0f - 0.333f * distance2, 0.0f), 1.0f);
+    alpha = std::max(alpha, static_cast<std::uint8_t>(255.0f * f));
+  };
+  if (inside) {
+#if defined(__SSE2__)
+    // The same float operations, four texels a row at once; the fourth lane is far enough to
+    // give 0, which leaves its texel as it was.
+    const __m128 dx = _mm_setr_ps(dx2[0], dx2[1], dx2[2], 4.0f);
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    for (int j = 0; j < 3; ++j) {
+      const __m128 d = _mm_add_ps(dx, _mm_set1_ps(dy2[j]));
+      const __m128 f =
+          _mm_min_ps(_mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_set1_ps(0.333f), d)), zero), one);
+      const __m128i v = _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(255.0f), f));
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+      std::uint8_t* texels = centre + (j - 1) * w - 1;
+      int old = 0;
+      std::memcpy(&old, texels, 4);
+      const int raised = _mm_cvtsi128_si32(_mm_max_epu8(_mm_cvtsi32_si128(old), bytes));
+      std::memcpy(texels, &raised, 4);
+    }
+#else
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) raise(centre[(j - 1) * w + (i - 1)], dx2[i] + dy2[j]);
+#endif
+    return;
+  }
   for (int j = 0; j < 3; ++j) {
-    if (!inside && (ty + j - 1 < 1 || ty + j - 1 >= h - 1)) continue;
+    if (ty + j - 1 < 1 || ty + j - 1 >= h - 1) continue;
     for (int i = 0; i < 3; ++i) {
-      if (!inside && (tx + i - 1 < 1 || tx + i - 1 >= w - 1)) continue;
-      std::uint8_t& alpha = centre[(j - 1) * w + (i - 1)];
-      if (alpha == kClear) continue;
-      const float f = std::clamp(1.0f - 0.333f * (dx2[i] + dy2[j]), 0.0f, 1.0f);
-      alpha = std::max(alpha, static_cast<std::uint8_t>(255.0f * f));
+      if (tx + i - 1 < 1 || tx + i - 1 >= w - 1) continue;
+      raise(centre[(j - 1) * w + (i - 1)], dx2[i] + dy2[j]);
     }
   }
 }
 
 // The midpoint circle in floating point; each step gives eight symmetric points. The steps are
-// listed first and the points then drawn one octant after the other, in chunks of neighbouring
-// points: a chunk deep inside the clear area or wholly off the writable texels is left at once,
-// and each other point whose block is already clear costs one bit.
-void SightFogEffect::DrawSoftRim(float cx, float cy, float radius) {
-  if (radius < 0.0f) return;
-  rim_steps_.clear();
+// listed first (kept for the sight's slot: they depend on the radius alone, and units keep their
+// sight ranges) and the points then drawn one octant after the other. Along an octant both texel
+// coordinates of its points only grow or only shrink (x only ever steps down by one and y up by
+// one, exactly, and rounding keeps the order), so the 3 x 3 blocks of a stretch of points lie in
+// the box spanned by the blocks of its two ends. A stretch whose box is all clear, or wholly off
+// the writable texels, is left at once; a longer one is otherwise split in two, and each point of
+// a short one whose own block is clear costs one bit.
+const std::vector<glm::vec2>& SightFogEffect::RimSteps(std::size_t slot, float radius) {
+  const bool kept = radius < 2.0f * static_cast<float>(std::max(mask_width_, mask_height_));
+  if (kept && slot >= rim_steps_.size()) rim_steps_.resize(slot + 1);
+  KeptSteps& entry = kept ? rim_steps_[slot] : rim_scratch_;
+  if (kept && entry.radius == radius) return entry.steps;
+  entry.radius = radius;
+  entry.steps.clear();
   float x = radius, y = 0.0f, err = 1.0f - radius;
   while (x >= y) {
-    rim_steps_.push_back({x, y});
+    entry.steps.push_back({x, y});
     y += 1.0f;
     if (err < 0.0f) {
       err += 2.0f * y + 1.0f;
@@ -329,21 +398,29 @@ void SightFogEffect::DrawSoftRim(float cx, float cy, float radius) {
       err += 2.0f * (y - x + 1.0f);
     }
   }
-  const int firstWritable = 1, lastColumn = mask_width_ - 2, lastRow = mask_height_ - 2;
-  constexpr int reach = kRimChunk + 1;
+  return entry.steps;
+}
+
+void SightFogEffect::DrawSoftRim(std::size_t slot, float cx, float cy, float radius) {
+  if (radius < 0.0f) return;
+  const std::vector<glm::vec2>& steps = RimSteps(slot, radius);
+  const int lastColumn = mask_width_ - 2, lastRow = mask_height_ - 2;
   const auto octant = [&](auto point) {
-    const std::size_t n = rim_steps_.size();
+    const std::size_t n = steps.size();
     for (std::size_t first = 0; first < n; first += kRimChunk) {
-      const glm::vec2 p0 = point(rim_steps_[first]);
-      const int tx0 = FloorToInt(p0.x), ty0 = FloorToInt(p0.y);
-      if (tx0 + reach < firstWritable || ty0 + reach < firstWritable || tx0 - reach > lastColumn ||
-          ty0 - reach > lastRow || BitSet(deep_bits_, tx0, ty0))
-        continue;
       const std::size_t last = std::min(first + kRimChunk, n);
+      const glm::vec2 a = point(steps[first]), b = point(steps[last - 1]);
+      const int ax = FloorToInt(a.x), ay = FloorToInt(a.y);
+      const int bx = FloorToInt(b.x), by = FloorToInt(b.y);
+      const int xMin = std::min(ax, bx), xMax = std::max(ax, bx);
+      const int yMin = std::min(ay, by), yMax = std::max(ay, by);
+      if (xMax + 1 < 1 || yMax + 1 < 1 || xMin - 1 > lastColumn || yMin - 1 > lastRow) continue;
+      const int xc = (xMin + xMax) >> 1, yc = (yMin + yMax) >> 1;
+      if (std::max(xMax - xc, yMax - yc) + 1 <= kBoxRadius[1] && BoxClear(1, xc, yc)) continue;
       for (std::size_t k = first; k < last; ++k) {
-        const glm::vec2 p = point(rim_steps_[k]);
+        const glm::vec2 p = point(steps[k]);
         const int tx = FloorToInt(p.x), ty = FloorToInt(p.y);
-        if (!BitSet(block_bits_, tx, ty)) SoftPoint(p.x, p.y, tx, ty);
+        if (!BoxClear(0, tx, ty)) SoftPoint(p.x, p.y, tx, ty);
       }
     }
   };

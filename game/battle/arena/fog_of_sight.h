@@ -19,6 +19,7 @@
 // - A negative radius draws neither disc nor rim. Writes only raise a texel (overlapping discs
 //   keep the larger alpha), and the outermost texel ring is never written, so it stays fogged.
 // - A query at (u, v) reads texel (nearest(u), nearest(v)); outside the mask is fogged.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -88,27 +89,36 @@ class SightFogEffect : public engine::MonoBehaviour {
 
  private:
   glm::vec2 TexelCoordinates(const glm::vec3& position) const;
+  const std::vector<int>& HalfWidths(int radius);
   void DrawHardDisc(int cx, int cy, int radius);
-  void BuildClearBlocks();
-  bool BitSet(const std::vector<std::uint64_t>& bits, int tx, int ty) const;
-  void DrawSoftRim(float cx, float cy, float radius);
+  void WriteHardTexels();
+  void BuildClearBoxes();
+  bool BoxClear(std::size_t level, int tx, int ty) const;
+  const std::vector<glm::vec2>& RimSteps(std::size_t slot, float radius);
+  void DrawSoftRim(std::size_t slot, float cx, float cy, float radius);
   void SoftPoint(float px, float py, int tx, int ty);
 
   glm::vec3 origin_{0.0f};
   int mask_width_ = 0;
   int mask_height_ = 0;
   std::vector<std::uint8_t> mask_;
-  // Scratch reused every frame: per row of the disc being drawn its widest run, per step of the
-  // rim being drawn its offsets.
+  // Per radius, the widest run of each row of its disc; scratch for a radius too large to keep.
+  std::vector<std::vector<int>> half_widths_;
   std::vector<int> run_half_width_;
-  std::vector<glm::vec2> rim_steps_;
-  // One bit a texel, rows of bit_words_ words, built after the hard discs: blocks of 3 x 3 that
-  // are all clear, and the deeper boxes that let the rim leave whole chunks of points.
+  // Per sight, the offsets of its rim's steps and the radius they are for; scratch for a radius
+  // too large to keep.
+  struct KeptSteps {
+    float radius = -1.0f;
+    std::vector<glm::vec2> steps;
+  };
+  std::vector<KeptSteps> rim_steps_;
+  KeptSteps rim_scratch_;
+  // One bit a texel, rows of bit_words_ words: the texels of the hard discs, and by level the
+  // texels whose box of a given radius is all clear after them (the radii in the source).
   int bit_words_ = 0;
-  std::vector<std::uint64_t> block_bits_;
-  std::vector<std::uint64_t> deep_bits_;
+  std::vector<std::uint64_t> hard_bits_;
+  std::array<std::vector<std::uint64_t>, 2> clear_boxes_;
   std::vector<std::uint64_t> bits_scratch_;
-  std::vector<std::uint64_t> row_bits_;
   std::vector<Sight> unit_sights_;
   std::shared_ptr<engine::Texture2D> texture_;
   std::shared_ptr<engine::Material> material_;
