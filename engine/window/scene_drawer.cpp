@@ -188,6 +188,13 @@ bool SceneDrawer::AddBody(const GameObject& go, glm::vec4 color, std::vector<Mes
 void SceneDrawer::AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out) {
   const auto& points = line.positions();
   if (points.size() < 2) return;
+  // The material's colour tints the line's own (the game fades lane markers through it).
+  glm::vec4 tint{1.0f};
+  if (auto material = line.sharedMaterial(); material && material->HasProperty(Material::kColor)) {
+    Color c = material->color();
+    tint = {c.r, c.g, c.b, c.a};
+  }
+  if (tint.a <= 0.0f) return;
   const Transform& t = *line.transform();
   std::vector<glm::vec3> world(points.size());
   for (std::size_t i = 0; i < points.size(); ++i)
@@ -207,7 +214,7 @@ void SceneDrawer::AddRibbon(const Camera& camera, const LineRenderer& line, Scen
     glm::vec3 sa = side * (0.5f * line.WidthAt(t0)), sb = side * (0.5f * line.WidthAt(t1));
     auto col = [&](float tt) {
       Color c = line.ColorAt(tt);
-      return glm::vec4(c.r, c.g, c.b, c.a);
+      return glm::vec4(c.r, c.g, c.b, c.a) * tint;
     };
     glm::vec4 ca = col(t0), cb = col(t1);
     for (const RibbonVertex& v :

@@ -3,7 +3,8 @@
 // models, spawn points and projectiles are objects with renderers and colliders).
 //
 // Per active object on a layer the camera draws:
-// - a LineRenderer is a flat ribbon of its width facing the camera (lanes);
+// - a LineRenderer is a flat ribbon of its width facing the camera (lanes), in its colours
+//   tinted by its material's (none while that is fully transparent);
 // - a MeshRenderer or SkinnedMeshRenderer is the shape of the collider on the same object
 //   (sphere, box, capsule); without one, a model that a navigation agent moves (a unit) is the
 //   agent's capsule, once per agent however many parts it has; else a skinned mesh (a creature)

@@ -77,6 +77,13 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsAndCulledLayersAreLeftOut) {
   std::vector<glm::vec3> points{{0, 0, 0}, {0, 0, 10}, {5, 0, 20}};
   line->SetPositions(points);
   EXPECT_EQ(Build().ribbons.size(), 12u);  // two segments, two triangles each
+  // Its material's colour tints it; a transparent one hides it (a lane marker faded out).
+  auto marker = engine::Material::Create();
+  marker->SetColor({0.3f, 0.8f, 1.0f, 0.5f});
+  line->SetSharedMaterial(marker);
+  EXPECT_EQ(Build().ribbons.front().color, glm::vec4(0.3f, 0.8f, 1.0f, 0.5f));
+  marker->SetColor({0.3f, 0.8f, 1.0f, 0.0f});
+  EXPECT_TRUE(Build().ribbons.empty());
 
   GameObject* hidden = GameObject::Create("Hidden");
   hidden->SetLayer(5);
