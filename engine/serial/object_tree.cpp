@@ -174,7 +174,8 @@ class TreeBuilder {
     Component* c = nullptr;
     auto probe = t->create();
     if (dynamic_cast<Transform*>(probe.get())) {
-      if (typeid(*go->transform()) == t->type || type == "Transform") c = go->transform();
+      Transform* existing = go->transform();
+      if (typeid(*existing) == t->type || type == "Transform") c = existing;
       if (!c || typeid(*c) != t->type) c = go->AddComponent(type);
     } else {
       c = go->AddComponent(type);

@@ -37,6 +37,7 @@ class UIMonsterFrameLoader : public engine::MonoBehaviour {
 
 class UIMonsterItem : public engine::MonoBehaviour {
  public:
+  using engine::MonoBehaviour::SetName;  // the object's name; the private SetName shows the label's
   using MonsterSelectedEvent = std::function<void(MonsterData*)>;
   using ButtonSelectedEvent = std::function<void(UIMonsterItem*)>;
 
