@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
   engine::QuitOnSignals(engine);
   if (!options.backend.empty()) game::BackendSession::Current().OverrideBackendUrl(options.backend);
   engine::Debug::Log("[Game] starting; data in " + engine.application().persistentDataPath);
-  PrepareRelayClock(engine, options.play);
+  PrepareScriptClocks(engine, options.play);
   if (!engine::SceneManager::LoadScene(options.scene)) {
     engine::Debug::LogError("[Game] the start-up scene '" + options.scene +
                             "' could not be loaded");

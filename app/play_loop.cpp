@@ -14,6 +14,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/window/script_player.h"
 #include "game/battle/match/relay_engine_service.h"
+#include "game/services/backend_session.h"
 
 #ifdef MONSTER_HAS_WINDOW
 #include "engine/core/game_object.h"
@@ -165,13 +166,18 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
 
 }  // namespace
 
-void PrepareRelayClock(engine::Engine& engine, const PlayOptions& o) {
+void PrepareScriptClocks(engine::Engine& engine, const PlayOptions& o) {
   // A script at the fixed step runs the game faster (or slower) than the wall clock: the relay's
-  // clock, which times a match's start and its remote calls, then follows the game's own time,
-  // so the waits of a script mean the same to both.
+  // clock, which times a match's start and its remote calls, and the embedded backend's, which
+  // prices an egg opened early from the game's copy of it, then follow the game's own time, so
+  // the waits of a script mean the same to all three.
   if (o.script.empty() || o.realtime) return;
   engine.Service<game::RelayEngineService>().UseClient(std::make_shared<relay::RelayClient>(
       relay::DefaultRelayClientDef(), [&engine] { return engine.time().unscaledTime; }));
+  const double start =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  game::BackendSession::Current().OverrideEmbeddedClock(
+      [&engine, start] { return start + engine.time().realtimeSinceStartup; });
 }
 
 int RunPlay(engine::Engine& engine, const PlayOptions& o) {

@@ -19,9 +19,9 @@ struct PlayOptions {
   std::string screenshots;  // where screenshot steps go (default: the current folder)
 };
 
-// Before the start-up scene: a scripted run at the fixed step puts the relay's clock on the
-// game's time.
-void PrepareRelayClock(engine::Engine& engine, const PlayOptions& options);
+// Before the start-up scene: a scripted run at the fixed step puts the relay's clock and the
+// embedded backend's on the game's time.
+void PrepareScriptClocks(engine::Engine& engine, const PlayOptions& options);
 
 // Runs until the game quits, the limit is reached or the script ends; the process exit code.
 int RunPlay(engine::Engine& engine, const PlayOptions& options);

@@ -76,6 +76,9 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
   std::istringstream in{std::string(text)};
   std::string raw;
   int number = 0;
+  // The until waiting for its end (a plain index: GCC 12 sees an optional's value as unset).
+  constexpr std::size_t kNoBlock = static_cast<std::size_t>(-1);
+  std::size_t open = kNoBlock;
   auto fail = [&](const std::string& what) {
     if (error) *error = "script line " + std::to_string(number) + ": " + what;
     return std::nullopt;
@@ -187,10 +190,29 @@ std::optional<std::vector<ScriptCommand>> ParseScript(std::string_view text, std
     } else if (verb == "quit") {
       if (!arity(0, 0)) return fail("quit takes nothing");
       c.kind = Kind::Quit;
+    } else if (verb == "until") {
+      auto s = seconds(2, kDefaultWaitFor);
+      if (!arity(1, 2) || !s) return fail("until takes a name and an optional time-out");
+      if (open != kNoBlock) return fail("until blocks do not nest");
+      c.kind = Kind::Until;
+      c.text = std::string(words[1]);
+      c.seconds = *s;
+      open = out.size();
+    } else if (verb == "end") {
+      if (!arity(0, 0)) return fail("end takes nothing");
+      if (open == kNoBlock) return fail("end without until");
+      c.kind = Kind::End;
+      c.pair = open;
+      out[open].pair = out.size();
+      open = kNoBlock;
     } else {
       return fail("unknown command '" + std::string(verb) + "'");
     }
     out.push_back(std::move(c));
+  }
+  if (open != kNoBlock) {
+    number = out[open].line;
+    return fail("until has no end");
   }
   if (out.empty()) {
     if (error) *error = "the script has no commands";
@@ -206,6 +228,7 @@ void ScriptPlayer::Load(std::vector<ScriptCommand> commands) {
   failed_ = false;
   drawing_ = true;
   error_.clear();
+  loop_.reset();
 }
 
 std::optional<glm::vec2> ScriptPlayer::Resolve(const ScriptTarget& t) const {
@@ -278,6 +301,12 @@ bool IsWait(ScriptCommand::Kind kind) {
 void ScriptPlayer::OnFrameBegin() {
   // Commands that finish at once run back to back; the others take frames.
   while (running()) {
+    // An until block ends as soon as what it waits for is there, before its next command.
+    if (loop_ && !started_ && FindTarget(commands_[*loop_].text)) {
+      index_ = commands_[*loop_].pair + 1;
+      loop_.reset();
+      continue;
+    }
     const ScriptCommand& c = commands_[index_];
     if (!started_) {
       started_ = true;
@@ -297,9 +326,18 @@ void ScriptPlayer::OnFrameBegin() {
 bool ScriptPlayer::Run(const ScriptCommand& c) {
   using Kind = ScriptCommand::Kind;
   double elapsed = engine_.time().unscaledTime - since_;
+  // Inside an until block a missing object leaves the command out: `skipped` is set and the
+  // pointer let go where it is.
+  bool skipped = false;
   auto resolve = [&](const ScriptTarget& t) -> std::optional<glm::vec2> {
     auto p = Resolve(t);
-    if (!p) Fail(c, "no object '" + t.name + "' is on screen");
+    if (p) return p;
+    if (loop_) {
+      skipped = true;
+      Release();
+    } else {
+      Fail(c, "no object '" + t.name + "' is on screen");
+    }
     return p;
   };
   switch (c.kind) {
@@ -316,7 +354,7 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
     case Kind::Click: {
       if (stage_ == 0) {
         auto p = resolve(c.targets[0]);
-        if (!p) return false;
+        if (!p) return skipped;
         Press(*p);
         stage_ = 1;
         return false;
@@ -326,14 +364,14 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
     }
     case Kind::Down: {
       auto p = resolve(c.targets[0]);
-      if (!p) return false;
+      if (!p) return skipped;
       Press(*p);
       return true;
     }
     case Kind::Up:
       if (!c.targets.empty()) {
         auto p = resolve(c.targets[0]);
-        if (!p) return false;
+        if (!p) return skipped;
         MoveTo(*p);
       }
       Release();
@@ -343,7 +381,7 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
       const ScriptTarget& to = c.targets.back();
       if (c.kind == Kind::Drag && stage_ == 0) {
         auto p = resolve(c.targets[0]);
-        if (!p) return false;
+        if (!p) return skipped;
         Press(*p);
         from_ = *p;
         stage_ = 1;
@@ -355,7 +393,7 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
       }
       if (stage_ == 1) {
         auto p = resolve(to);
-        if (!p) return false;
+        if (!p) return skipped;
         double t = c.seconds > 0 ? std::min(1.0, elapsed / c.seconds) : 1.0;
         MoveTo(from_ + (*p - from_) * static_cast<float>(t));
         if (t < 1.0) return false;
@@ -394,6 +432,21 @@ bool ScriptPlayer::Run(const ScriptCommand& c) {
       return true;
     case Kind::Quit:
       engine_.Quit();
+      return true;
+    case Kind::Until:
+      // The block's condition is looked at before each command (OnFrameBegin); here it only
+      // starts the clock on the first pass and runs out.
+      if (!loop_) {
+        loop_ = index_;
+        loop_since_ = engine_.time().unscaledTime;
+      } else if (engine_.time().unscaledTime - loop_since_ > c.seconds) {
+        Fail(c, "'" + c.text + "' did not appear");
+        return false;
+      }
+      return true;
+    case Kind::End:
+      // Back to the until (the increment after this command lands on it).
+      index_ = c.pair - 1;
       return true;
   }
   return true;

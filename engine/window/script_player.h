@@ -28,6 +28,12 @@
 //                                then runs at the speed of the game alone); screenshots are
 //                                drawn all the same
 //   quit                         asks the game to quit
+//   until NAME [SECONDS] ... end  plays the lines up to `end` again and again until an active
+//                                object of that name or path exists (looked for before each of
+//                                them; the script fails when it has not come in SECONDS,
+//                                default 30). Inside, a command aimed at an object that is not
+//                                there is left out instead of failing (the game has moved on).
+//                                Blocks do not nest.
 // Waits that are over go straight on to the next command; any other command ends its frame, so
 // the next one starts a frame later and sees what it did.
 #include <functional>
@@ -64,7 +70,9 @@ struct ScriptCommand {
     Pointer,
     Screenshot,
     Draw,
-    Quit
+    Quit,
+    Until,
+    End
   };
   Kind kind = Kind::Wait;
   int line = 0;
@@ -73,6 +81,7 @@ struct ScriptCommand {
   std::string text;  // key name, typed text, screenshot name
   KeyCode key = KeyCode::None;
   bool touch = false;
+  std::size_t pair = 0;  // until: the index of its end; end: the index of its until
 };
 
 // Parses a script; nullopt with `error` naming the line when it is broken.
@@ -118,6 +127,9 @@ class ScriptPlayer final : public EngineService {
   bool failed_ = false;
   bool drawing_ = true;
   std::string error_;
+  // The until block being played: its until's index and when it began; none outside.
+  std::optional<std::size_t> loop_;
+  double loop_since_ = 0.0;
 };
 
 }  // namespace engine

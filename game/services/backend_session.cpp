@@ -49,6 +49,7 @@ bool BackendSession::Start(const BackendSessionDef& def) {
       embedded.dataDir = def.dataDir;
       embedded.contentDir = def.contentDir;
       embedded.serveHttp = true;
+      embedded.clock = override_clock_;
       embedded_ = std::make_unique<backend::EmbeddedBackend>(embedded);
       transport_ = embedded_->transport();
       base_url_ = embedded_->baseUrl();

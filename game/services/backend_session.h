@@ -8,6 +8,7 @@
 // call fails as a connection error, so start-up stops at the connection check with a clear log
 // line instead of crashing.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ class BackendSession : public engine::EngineService {
   // The address given at launch (the game's --backend option or its environment) beats the
   // scene and the configuration: it is used by the next Start. Empty: no override.
   void OverrideBackendUrl(std::string url) { override_url_ = std::move(url); }
+  // The clock (Unix seconds) the next Start gives an embedded backend; empty: the system clock.
+  // A run that steps the game faster than the wall clock keeps both sides' time alike with it.
+  void OverrideEmbeddedClock(std::function<double()> clock) { override_clock_ = std::move(clock); }
   bool started() const { return client_ != nullptr; }
   const std::string& startError() const { return start_error_; }
 
@@ -72,6 +76,7 @@ class BackendSession : public engine::EngineService {
   std::string base_url_;
   std::string start_error_;
   std::string override_url_;
+  std::function<double()> override_clock_;
 };
 
 }  // namespace game

@@ -58,6 +58,9 @@ TEST(ParseScript, BrokenLinesNameTheLine) {
       {"draw maybe\n", "script line 1: draw takes on or off"},
       {"click \"UI/UI Canvas\n", "script line 1: a quote is not closed"},
       {"# nothing\n\n", "the script has no commands"},
+      {"wait 1\nuntil Done\nwait 1\n", "script line 2: until has no end"},
+      {"end\n", "script line 1: end without until"},
+      {"until A\nuntil B\nend\nend\n", "script line 2: until blocks do not nest"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -174,6 +177,32 @@ TEST_F(ScriptPlayerTest, AMissingObjectFailsTheScriptWithItsLine) {
   auto& again = Play("click Nowhere\n");
   RunToEnd(again);
   EXPECT_EQ(again.error(), "script line 1: no object 'Nowhere' is on screen");
+}
+
+// Repeats its block until the object it waits for comes; meanwhile a command aimed at an object
+// that has gone is left out, and a block whose object never comes fails on its own line.
+TEST_F(ScriptPlayerTest, UntilRepeatsItsBlockAndLeavesOutWhatHasGone) {
+  auto* rt = Box("Play", nullptr, {400, 300}, {120, 60});
+  rt->gameObject()->AddComponent<engine::Image>();
+  int clicks = 0;
+  rt->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&] {
+    if (++clicks == 3) rt->gameObject()->SetActive(false);
+  });
+  bool shot = false;
+  auto& player = Play("until Done 5\nclick Play\nwait 0.05\nend\nscreenshot after\n");
+  player.onScreenshot = [&](const std::string&) { shot = true; };
+  // "Done" comes a while after the button went: the clicks in between are left out.
+  for (int i = 0, after = 0; i < 600 && player.running(); ++i) {
+    Step();
+    if (clicks == 3 && ++after == 20) Box("Done", nullptr, {10, 10}, {5, 5});
+  }
+  ASSERT_TRUE(player.finished()) << player.error();
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(shot);
+
+  auto& never = Play("wait 0.1\nuntil Never 0.3\nwait 0.05\nend\n");
+  RunToEnd(never);
+  EXPECT_EQ(never.error(), "script line 2: 'Never' did not appear");
 }
 
 }  // namespace
