@@ -4,6 +4,9 @@
 // tables from the catalogue with Create and bring the player's ownership into them with Update.
 //
 // Items compare by identity: the catalogue item id (the instance id for an item without one).
+//
+// Whether T's items came from the catalogue is kept per world (each engine of the process has its
+// own backend data); outside any world nothing is recorded and items match by instance id.
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +16,8 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/debug.h"
+#include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "engine/json/json_reader.h"
 #include "game/foundation/extensions/date_time.h"
 #include "game/foundation/extensions/number_extensions.h"
@@ -49,7 +54,11 @@ class BaseItemData : public std::enable_shared_from_this<T> {
     }();
     return itemClass;
   }
-  static bool LoadedFromCatalog() { return LoadedFlag(); }
+  static bool LoadedFromCatalog() {
+    engine::World* world = engine::World::Current();
+    const Loaded* loaded = world ? engine::FindWorldLocal<Loaded>(*world) : nullptr;
+    return loaded && loaded->fromCatalog;
+  }
 
   static bool CheckClass(std::string_view className) {
     return !ItemClass().empty() && ItemClass() == className;
@@ -60,7 +69,8 @@ class BaseItemData : public std::enable_shared_from_this<T> {
   // A fresh item for every catalogue item of T's class, in catalogue order. An item whose
   // custom data cannot be read is left out with an error naming it.
   static std::vector<std::shared_ptr<T>> Create(const std::vector<CatalogItem>& items) {
-    LoadedFlag() = true;
+    if (engine::World* world = engine::World::Current())
+      engine::WorldLocal<Loaded>(*world).fromCatalog = true;
     std::vector<std::shared_ptr<T>> made;
     for (const auto& item : items) {
       if (!CheckClass(item)) continue;
@@ -91,11 +101,12 @@ class BaseItemData : public std::enable_shared_from_this<T> {
   // items came from the catalogue, else by instance id); later instances win.
   template <class Items>
   static void Update(const Items& items, const std::vector<ItemInstance>& instances) {
+    const bool byItemId = LoadedFromCatalog();
     for (const auto& instance : instances) {
       for (const auto& item : items) {
         const T& ref = Deref(item);
-        const bool match = LoadedFlag() ? ref.ItemId() == instance.itemId
-                                        : ref.InstanceId() == instance.itemInstanceId;
+        const bool match = byItemId ? ref.ItemId() == instance.itemId
+                                    : ref.InstanceId() == instance.itemInstanceId;
         if (match) {
           const_cast<T&>(ref).Update(instance);
           break;
@@ -149,10 +160,10 @@ class BaseItemData : public std::enable_shared_from_this<T> {
   void SetCount(int count) { count_ = count; }
 
  private:
-  static bool& LoadedFlag() {
-    static bool loaded = false;
-    return loaded;
-  }
+  // One per T and world.
+  struct Loaded {
+    bool fromCatalog = false;
+  };
   template <class P>
   static const T& Deref(const P& p) {
     if constexpr (requires { *p; })

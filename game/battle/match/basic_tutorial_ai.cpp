@@ -56,7 +56,10 @@ Monster* BasicTutorialAI::PlayerMonster() const {
 
 void BasicTutorialAI::Init() {
   UITutorialTextScreen::OnClickEvent().Remove(clickToken_);
-  clickToken_ = UITutorialTextScreen::OnClickEvent().Add([this] { NextStep(); });
+  // The popup's click event is class-wide: only a press in this match's own engine counts.
+  clickToken_ = UITutorialTextScreen::OnClickEvent().Add([this] {
+    if (match_ && engine::World::Current() == match_->world()) NextStep();
+  });
   NextStep();
 }
 

@@ -1,13 +1,16 @@
 // Backend records read by their keys: the key -> JSON text converter, title-data lookups, unit
-// profile scaling and versions.
+// profile scaling, versions, and typed catalogue items.
 #include <gtest/gtest.h>
 
+#include "engine/runtime/engine.h"
 #include "game/services/app_version.h"
+#include "game/services/base_item_data.h"
 #include "game/services/game_data_manager.h"
 #include "game/services/monster_data.h"
 #include "game/services/player_data.h"
 #include "game/services/title_data.h"
 #include "game/services/unit_profile.h"
+#include "tests/common/test_dir.h"
 
 namespace {
 
@@ -159,6 +162,45 @@ TEST(AppVersion, ComparesNumbersAndMissingPartsCountLower) {
   EXPECT_FALSE(v("1.1.0") < v("1.1"));
   for (const char* bad : {"", "1", "1..2", "1.2.3.4.5", "1.a", "-1.2"})
     EXPECT_FALSE(game::AppVersion::Parse(bad)) << bad;
+}
+
+// Items of a catalogue class of their own.
+struct ProbeItem : game::BaseItemData<ProbeItem> {
+  static constexpr std::string_view ItemDefinition = "Probe";
+};
+
+backend::protocol::ItemInstance ProbeInstance(const std::string& instanceId, int uses) {
+  backend::protocol::ItemInstance i;
+  i.itemId = "probe";
+  i.itemInstanceId = instanceId;
+  i.itemClass = "Probe";
+  i.remainingUses = uses;
+  return i;
+}
+
+// One engine of the process read its items from the catalogue; another knows its two items of
+// one catalogue id by their instances only, so an update reaches the instance it names.
+TEST(BaseItemData, ItemsFromTheCatalogueInOneEngineLeaveTheOtherMatchingByInstance) {
+  engine::EngineDef def;
+  def.persistentDataPath = testing_support::TestDir().string();
+  engine::Engine first(def);
+  backend::protocol::CatalogItem item;
+  item.itemId = "probe";
+  item.itemClass = "Probe";
+  ASSERT_EQ(ProbeItem::Create(std::vector{item}).size(), 1u);
+  EXPECT_TRUE(ProbeItem::LoadedFromCatalog());
+
+  engine::Engine second(def);
+  second.MakeCurrent();
+  EXPECT_FALSE(ProbeItem::LoadedFromCatalog());
+  auto owned = ProbeItem::Create(std::vector{ProbeInstance("i-1", 1), ProbeInstance("i-2", 1)});
+  ASSERT_EQ(owned.size(), 2u);
+  ProbeItem::Update(owned, std::vector{ProbeInstance("i-2", 5)});
+  EXPECT_EQ(owned[0]->Count(), 1);
+  EXPECT_EQ(owned[1]->Count(), 5);
+
+  first.MakeCurrent();
+  EXPECT_TRUE(ProbeItem::LoadedFromCatalog()) << "the first engine's items still match by id";
 }
 
 }  // namespace

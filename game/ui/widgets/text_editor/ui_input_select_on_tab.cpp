@@ -1,18 +1,19 @@
 #include "game/ui/widgets/text_editor/ui_input_select_on_tab.h"
 
 #include <algorithm>
+#include <map>
 
+#include "engine/core/world.h"
+#include "engine/core/world_local.h"
 #include "engine/runtime/time.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 
 namespace game {
 
-std::map<std::string, std::vector<engine::Ref<UIInputSelectOnTab>>>&
-UIInputSelectOnTab::InputGroups() {
-  static std::map<std::string, std::vector<engine::Ref<UIInputSelectOnTab>>> groups;
-  return groups;
-}
+struct UIInputSelectOnTab::WorldGroups {
+  std::map<std::string, std::vector<engine::Ref<UIInputSelectOnTab>>> byName;
+};
 
 void UIInputSelectOnTab::Fields(engine::FieldVisitor& v) {
   MonoBehaviour::Fields(v);
@@ -23,7 +24,9 @@ void UIInputSelectOnTab::Fields(engine::FieldVisitor& v) {
 
 void UIInputSelectOnTab::Awake() {
   input_field_ = GetComponent<engine::InputField>();
-  auto& members = InputGroups()[groupName];
+  engine::World* world = this->world();
+  if (!world) return;
+  auto& members = engine::WorldLocal<WorldGroups>(*world).byName[groupName];
   std::erase_if(members, [](const auto& m) { return !m; });
   if (std::find(members.begin(), members.end(), this) == members.end()) members.emplace_back(this);
   std::stable_sort(members.begin(), members.end(),
@@ -31,9 +34,16 @@ void UIInputSelectOnTab::Awake() {
 }
 
 std::vector<UIInputSelectOnTab*> UIInputSelectOnTab::Group(const std::string& name) {
+  return Members(engine::World::Current(), name);
+}
+
+std::vector<UIInputSelectOnTab*> UIInputSelectOnTab::Members(const engine::World* world,
+                                                             const std::string& name) {
   std::vector<UIInputSelectOnTab*> out;
-  auto it = InputGroups().find(name);
-  if (it == InputGroups().end()) return out;
+  const auto* groups = world ? engine::FindWorldLocal<WorldGroups>(*world) : nullptr;
+  if (!groups) return out;
+  auto it = groups->byName.find(name);
+  if (it == groups->byName.end()) return out;
   for (const auto& m : it->second)
     if (UIInputSelectOnTab* member = m.Get()) out.push_back(member);
   return out;
@@ -50,7 +60,7 @@ void UIInputSelectOnTab::Update() {
 
 void UIInputSelectOnTab::Select() {
   std::vector<UIInputSelectOnTab*> active;
-  for (UIInputSelectOnTab* m : Group(groupName)) {
+  for (UIInputSelectOnTab* m : Members(world(), groupName)) {
     const engine::InputField* f = m->Field();
     if (m->gameObject()->activeInHierarchy() && f && f->enabled()) active.push_back(m);
   }

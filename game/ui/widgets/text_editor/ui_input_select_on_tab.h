@@ -1,10 +1,10 @@
 #pragma once
 // Moves the focus between text input fields with the Tab key, in the order of their tab
 // indexes within a named group (equal indexes keep their joining order), wrapping from the last
-// active field to the first. Fields of other groups are never reached. Groups are shared by the
-// whole run; members that were destroyed drop out when the next member joins.
+// active field to the first. Fields of other groups are never reached. Groups are kept per world
+// (each engine has its own forms); members that were destroyed drop out when the next member
+// joins.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,8 @@
 
 namespace engine {
 class InputField;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
@@ -27,7 +28,7 @@ class UIInputSelectOnTab : public engine::MonoBehaviour {
   // Focuses the next active member after the one whose field is selected now.
   void Select();
 
-  // The members of a group in tab order (live ones only).
+  // The members of a group of the current world in tab order (live ones only).
   static std::vector<UIInputSelectOnTab*> Group(const std::string& name);
 
   void Fields(engine::FieldVisitor& v) override;
@@ -37,7 +38,10 @@ class UIInputSelectOnTab : public engine::MonoBehaviour {
   void Update() override;
 
  private:
-  static std::map<std::string, std::vector<engine::Ref<UIInputSelectOnTab>>>& InputGroups();
+  // The tab groups of one world, by name.
+  struct WorldGroups;
+  static std::vector<UIInputSelectOnTab*> Members(const engine::World* world,
+                                                  const std::string& name);
 
   engine::Ref<engine::InputField> input_field_;
   std::uint64_t focused_frame_ = ~std::uint64_t{0};

@@ -1,8 +1,12 @@
 // The first tutorial match on the forest arena, played by pressing what its overlays point at:
 // the two explanation popups, the drag hint at the centre spawn point, the tutorial's own
 // monster answering the player's launch, the slowed-down skill prompt and the cast that ends
-// it; and what the opponent leaves behind when the match ends or is unloaded early.
+// it; what the opponent leaves behind when the match ends or is unloaded early; and two
+// tutorials on two engines of one process, each following only its own device.
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -198,6 +202,65 @@ TEST_F(MatchTutorialTest, AnUnloadBeforeTheLaunchDropsTheOpponentsSubscriptionsA
   EXPECT_EQ(game::UITutorialTextScreen::OnClickEvent().Count(), baseClicks_);
   EXPECT_FALSE(hand) << "the hint went with its opponent";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Each device of the process plays its own first tutorial match: a press on one device's popup
+// and a launch on one device move that device's tutorial only.
+TEST(MatchTutorialOnTwoEngines, EachTutorialFollowsItsOwnDeviceOnly) {
+  match_harness::MatchWorld world;
+  match_harness::Device* devices[] = {&world.AddOffline("alice"), &world.AddOffline("bob")};
+  std::vector<std::unique_ptr<DeviceScreens>> screens;
+  for (match_harness::Device* d : devices) {
+    d->services->tutorialStep = game::TutorialSteps::STEP::INIT;
+    d->manager->SetOpponentFactory({});
+    screens.push_back(std::make_unique<DeviceScreens>(world, *d));
+    ASSERT_NO_FATAL_FAILURE(screens.back()->Build());
+  }
+  for (match_harness::Device* d : devices) {
+    d->Use();
+    d->manager->Load();
+  }
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return devices[0]->manager->Playing() && devices[1]->manager->Playing(); }, 20.0));
+  BasicTutorialAI* ai[2];
+  for (int i = 0; i < 2; ++i) {
+    ai[i] = dynamic_cast<BasicTutorialAI*>(devices[i]->manager->AI());
+    ASSERT_NE(ai[i], nullptr);
+  }
+  auto tapOk = [&](int i) {
+    game::UITutorialTextScreen& popup = ai[i]->TutorialScreen();
+    ASSERT_NE(popup.okButton(), nullptr);
+    screens[static_cast<std::size_t>(i)]->Tap(
+        DeviceScreens::CentreOf(popup.okButton()->gameObject()));
+  };
+
+  world.Run(1.1);
+  tapOk(0);
+  EXPECT_EQ(ai[0]->Step(), 2);
+  EXPECT_EQ(ai[1]->Step(), 1) << "Alice's press is not Bob's";
+  world.Run(1.1);
+  tapOk(0);
+  EXPECT_EQ(ai[0]->Step(), 3);
+  EXPECT_EQ(ai[1]->Step(), 1);
+  tapOk(1);
+  world.Run(1.1);
+  tapOk(1);
+  EXPECT_EQ(ai[1]->Step(), 3);
+
+  // Both hints up; Alice's launch from the centre answers her tutorial, not Bob's.
+  world.Run(2.2);
+  ASSERT_NE(ai[0]->DragScreen().handObject(), nullptr);
+  ASSERT_NE(ai[1]->DragScreen().handObject(), nullptr);
+  DeviceScreens& on = *screens[0];
+  SpawnLocator* centre = devices[0]->Arena()->GetSpawnLocator(Side::Center, Team::Blue);
+  on.Drag(on.CentreOf(kButtons + "0"), on.ScreenOf(centre->Position()));
+  MonsterController* launched = devices[0]->manager->LocalPlayerMonsterControllers().front();
+  ASSERT_TRUE(world.RunUntil([&] { return launched->CurrentStatus() == Status::Alive; }, 3.0));
+  EXPECT_EQ(ai[0]->Step(), 4);
+  EXPECT_EQ(ai[0]->PlayerMonster(), launched->GetMonster());
+  EXPECT_EQ(ai[1]->Step(), 3);
+  EXPECT_EQ(ai[1]->PlayerMonster(), nullptr);
+  EXPECT_NE(ai[1]->DragScreen().handObject(), nullptr) << "Bob's hint waits for his launch";
 }
 
 }  // namespace

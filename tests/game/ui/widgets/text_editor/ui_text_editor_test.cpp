@@ -129,8 +129,9 @@ TEST_F(TextEditorTest, ClickingTheSelectedSwatchOnlyUnpaintsIt) {
 // inactive), and a field of another group.
 class SelectOnTabTest : public testing_support::UiScene {
  protected:
-  engine::InputField* Field(std::string_view name, float y, const char* group, int tabIndex) {
-    engine::GameObject* go = Box(name, {400, y}, {200, 40})->gameObject();
+  engine::InputField* Field(std::string_view name, float y, const char* group, int tabIndex,
+                            engine::Transform* canvas = nullptr) {
+    engine::GameObject* go = Box(name, {400, y}, {200, 40}, canvas)->gameObject();
     go->SetActive(false);
     go->AddComponent<engine::Image>();
     auto* field = go->AddComponent<engine::InputField>();
@@ -159,6 +160,34 @@ TEST_F(SelectOnTabTest, TabWalksTheGroupInTabOrderAndWraps) {
       if (f->isFocused()) walk.push_back(f->name());
   }
   EXPECT_EQ(walk, (std::vector<std::string>{"B", "C", "A", "B"}));
+}
+
+// Another engine in the process has a form of the same name: Tab never leaves this engine's.
+TEST_F(SelectOnTabTest, AFormOfTheSameNameInAnotherEngineIsNeverReached) {
+  auto* a = Field("A", 400, "form", 0);
+  auto* b = Field("B", 300, "form", 2);
+  engine::EngineDef def;
+  def.persistentDataPath = testing_support::TestDir().string();
+  engine::Engine other(def);
+  other.MakeCurrent();
+  engine::ConnectRenderToUI(other);
+  engine::GameObject* otherCanvas = engine::CreateUIObject("Canvas");
+  otherCanvas->AddComponent<engine::Canvas>();
+  otherCanvas->AddComponent<engine::GraphicRaycaster>();
+  Field("X", 400, "form", 1, otherCanvas->transform());
+  Field("Y", 300, "form", 3, otherCanvas->transform());
+  other.Step(1.0f / 60.0f);
+  EXPECT_EQ(game::UIInputSelectOnTab::Group("form").size(), 2u);
+  engine_.MakeCurrent();
+  EXPECT_EQ(game::UIInputSelectOnTab::Group("form").size(), 2u);
+
+  Frames();
+  Tap("A");
+  ASSERT_TRUE(a->isFocused());
+  PressKey(engine::KeyCode::Tab);
+  EXPECT_TRUE(b->isFocused());
+  PressKey(engine::KeyCode::Tab);
+  EXPECT_TRUE(a->isFocused());
 }
 
 }  // namespace
