@@ -393,6 +393,11 @@ class MatchWorld : public test_common::LoopbackFrames {
     devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), user, true));
     return *devices_.back();
   }
+  // A device that has not joined the relay yet (its match-making connects it).
+  Device& AddUnconnected(const std::string& user) {
+    devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), user, false));
+    return *devices_.back();
+  }
   // Two devices in one room of the loopback relay: the first made it.
   bool AddPair(const std::string& a = "alice", const std::string& b = "bob") {
     devices_.push_back(std::make_unique<Device>(relay.clock.Fn(), a, false));

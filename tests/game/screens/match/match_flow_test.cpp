@@ -3,16 +3,21 @@
 // banner, a monster dragged onto a lane, its skill cast from its button, the end panel, and
 // Continue back to the menu. The first match runs on the harness's test arena and army; the
 // others on the game's own services: the backend's assets, the discard panel, the default
-// contents and the arena they name.
+// contents and the arena they name, among them the first tutorial match of a fresh account,
+// played by pressing what its overlays point at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/routine/routine_scheduler.h"
+#include "engine/runtime/time.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "game/battle/camera/game_camera.h"
 #include "game/battle/content/content_manager.h"
+#include "game/battle/match/basic_tutorial_ai.h"
 #include "game/battle/match/game_contents.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
@@ -30,6 +35,8 @@
 #include "game/screens/menu/ui_menu.h"
 #include "game/screens/menu/ui_monster_item.h"
 #include "game/screens/overlays/ui_load_screen.h"
+#include "game/screens/tutorials/ui_menu_tutorial.h"
+#include "game/services/tutorial_manager.h"
 #include "tests/common/match_harness.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
@@ -104,7 +111,96 @@ class MatchFromTheMenu : public MenuTest {
     return codes;
   }
 
+  // Drags a launch button of the match window onto a spawn point, where the battle camera
+  // shows it.
+  void DragOnto(engine::GameObject* button, game::SpawnLocator* spawn) {
+    Drag(ScreenCentre(button), ScreenOf(spawn->Position()), 8);
+  }
+  engine::GameObject* LaunchButton(std::size_t i) {
+    return Object(kGame + "MonsterMenu/MonsterButton" + std::to_string(i));
+  }
+
+  // A fresh account's first match, from Play on the home page to the end of the tutorial's
+  // script, by pressing what its overlays point at: the two OK presses, the drag the hand
+  // shows onto its spawn point, and the skill button of the launched monster once the game
+  // has slowed down.
+  void PlayTheTutorialToItsSkillCast() {
+    BootToMenu();
+    battle_ = game::GameCamera::GetInstance();
+    ASSERT_NE(battle_, nullptr);
+    game::TutorialManager* tutorial = game::TutorialManager::GetInstance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_EQ(tutorial->TutorialStep, game::TutorialSteps::STEP::INIT);
+    routinesOnTheMenu_ = engine::RoutineScheduler::Current()->runningCount();
+    game::UIDiscardMonsters* panel = PlayUntilTheDiscardPanel();
+    ASSERT_NE(panel, nullptr) << Errors();
+    TapCard(panel, 1);
+    TapCard(panel, 2);
+    Tap(panel->readyButton.Get());
+    manager_ = game::GameManager::GetInstance();
+    ASSERT_TRUE(Pump([&] { return manager_->Playing(); })) << Errors();
+    EXPECT_EQ(tutorial->TutorialStep, game::TutorialSteps::STEP::GAME_1);
+    ai_ = dynamic_cast<game::BasicTutorialAI*>(manager_->AI());
+    ASSERT_NE(ai_, nullptr) << "the first match is the tutorial's";
+
+    // The two texts, each dismissed by its OK button once it has come in.
+    for (int press = 0; press < 2; ++press) {
+      Advance(1.1f);
+      ASSERT_NE(ai_->TutorialScreen().okButton(), nullptr);
+      Tap(ai_->TutorialScreen().okButton());
+    }
+    EXPECT_EQ(ai_->Step(), 3);
+    EXPECT_FALSE(battle_->IsLocked()) << "the camera is free again";
+
+    // The hand shows the centre spawn point; the first monster goes there.
+    Advance(2.2f);
+    ASSERT_NE(ai_->DragScreen().handObject(), nullptr);
+    EXPECT_TRUE(ai_->DragScreen().handObject()->activeSelf());
+    game::SpawnLocator* centre =
+        manager_->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Center, game::Team::Blue);
+    ASSERT_NE(centre, nullptr);
+    game::MonsterController* first = manager_->LocalPlayerMonsterControllers().front();
+    DragOnto(LaunchButton(0), centre);
+    ASSERT_TRUE(Pump([&] { return first->CurrentStatus() == Status::Alive; })) << Errors();
+    EXPECT_EQ(ai_->DragScreen().handObject(), nullptr);
+    EXPECT_EQ(ai_->PlayerMonster(), first->GetMonster());
+    game::MonsterController* answer = ai_->OwnController();
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(Pump([&] { return answer->CurrentStatus() == Status::Alive; })) << Errors();
+
+    // The monsters meet by their own march: the game slows down and the hint points at the
+    // skill, which the player casts once its button is ready.
+    ASSERT_TRUE(Pump([&] { return ai_->SkillPromptShown(); })) << Errors();
+    Advance(0.5f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), game::BasicTutorialAI::SLOW_TIME_SCALE);
+    game::UISkillButton* skill =
+        LaunchButton(0)->GetComponent<game::UIMonsterButton>()->SkillButton();
+    ASSERT_NE(skill, nullptr);
+    ASSERT_TRUE(Pump([&] { return skill->SkillReady(); })) << Errors();
+    Tap(kGame + "MonsterMenu/MonsterButton0/SkillButton");
+    EXPECT_FALSE(ai_->SkillPromptShown());
+    Advance(1.0f);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  }
+
+  // Launches every ready monster onto the centre lane, again and again, until the match has
+  // ended or `seconds` of game time have passed; true when it ended.
+  bool LaunchUntilATitanFalls(float seconds) {
+    game::SpawnLocator* centre =
+        manager_->Arena()->GetSpawnLocator(game::SpawnLocator::SpawnSide::Center, game::Team::Blue);
+    const auto controllers = manager_->LocalPlayerMonsterControllers();
+    for (float t = 0.0f; t < seconds && manager_->Playing(); t += 1.0f) {
+      for (std::size_t i = 0; i < controllers.size() && manager_->Playing(); ++i)
+        if (controllers[i]->CurrentStatus() == Status::Ready) DragOnto(LaunchButton(i), centre);
+      Advance(1.0f);
+    }
+    return !manager_->Playing();
+  }
+
   game::GameCamera* battle_ = nullptr;
+  game::GameManager* manager_ = nullptr;
+  game::BasicTutorialAI* ai_ = nullptr;
+  std::size_t routinesOnTheMenu_ = 0;
 };
 
 TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
@@ -266,6 +362,48 @@ TEST_F(MatchFromTheMenu, CancelOnTheSearchWindowEndsTheSearch) {
   EXPECT_FALSE(game::PhotonManager::GetInstance()->IsSearching());
   Advance(12.0f);
   EXPECT_FALSE(game::GameManager::GetInstance()->Playing()) << "a cancelled search plays nothing";
+}
+
+// A fresh account's first match is the tutorial's: played by pressing what its overlays point
+// at, then by launching monsters until a titan falls to their march; the end panel, Continue,
+// and the menu again with nothing of the match left behind.
+TEST_F(MatchFromTheMenu, TheFirstTutorialMatchIsPlayedByWhatItsOverlaysShowUntilATitanFalls) {
+  PlayTheTutorialToItsSkillCast();
+  ASSERT_FALSE(HasFatalFailure());
+  game::UIGame* hud = game::UIGame::GetInstance();
+  ASSERT_TRUE(LaunchUntilATitanFalls(600.0f)) << "no titan fell";
+  game::UIEndGame* end = hud->EndGameScreen();
+  ASSERT_TRUE(Pump([&] { return end->gameObject()->activeInHierarchy(); })) << Errors();
+  Advance(2.0f);
+  EXPECT_EQ(end->Winner(), game::Team::Blue);
+  EXPECT_FALSE(end->resultText->text().empty());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  Tap(kGame + "EndGame/Panel/ContinueButton");
+  ASSERT_TRUE(Pump([&] { return game::UIMenu::GetInstance()->window()->IsVisible(); }));
+  ASSERT_TRUE(Pump([&] { return !manager_->Arena(); })) << "the match unloads";
+  Advance(1.0f);
+
+  // Nothing of the match is left: no unit, no bar, no opponent, no slow motion.
+  EXPECT_FALSE(hud->window()->IsVisible());
+  EXPECT_EQ(hud->Overlay()->BarCount(), 0u);
+  EXPECT_TRUE(engine::FindObjectsOfType<game::BattleUnit>().empty());
+  EXPECT_EQ(manager_->AI(), nullptr);
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  const std::size_t routinesAfter = engine::RoutineScheduler::Current()->runningCount();
+
+  // The menu's egg tutorial follows, its hand bobbing.
+  game::TutorialManager* tutorial = game::TutorialManager::GetInstance();
+  EXPECT_EQ(tutorial->TutorialStep, game::TutorialSteps::STEP::EGG_CREATION);
+  auto* eggTutorial = dynamic_cast<game::UIMenuTutorial*>(tutorial->eggScreen.get());
+  ASSERT_NE(eggTutorial, nullptr);
+  ASSERT_NE(eggTutorial->hand(), nullptr);
+  EXPECT_TRUE(engine::TweenManager::Current()->IsTweening(eggTutorial->hand()->transform()));
+  // One routine more than before: the hand following its page's button; once it moves on to its
+  // next step, the menu runs exactly the routines it ran before the match.
+  EXPECT_EQ(routinesAfter, routinesOnTheMenu_ + 1);
+  Tap(eggTutorial->hand());
+  Advance(0.5f);
+  EXPECT_EQ(engine::RoutineScheduler::Current()->runningCount(), routinesOnTheMenu_);
 }
 
 }  // namespace

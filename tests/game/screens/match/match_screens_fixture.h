@@ -2,8 +2,9 @@
 // The match screens of the start-up scene over a match of the harness: on each device, the match
 // window and the search window are built from the scene's own objects under a canvas of a
 // 1920 x 1080 screen, a camera looks down on the test arena, and the player's hand is the
-// device's engine input (touches on screen positions or on named objects). Time advances in the
-// harness's 1/60 s frames.
+// device's engine input (touches on screen positions or on named objects). A device may also
+// find its opponent itself: a match-making manager on the loopback relay with recorded services.
+// Time advances in the harness's 1/60 s frames.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,11 +24,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "game/battle/match/photon_manager.h"
 #include "game/screens/match/ui_game.h"
+#include "game/screens/match/ui_search_game.h"
 #include "game/services/ads_manager.h"
 #include "game/services/analytics_manager.h"
 #include "game/services/tutorial_manager.h"
 #include "tests/common/match_harness.h"
+#include "tests/game/battle/match/match_test_support.h"
 
 namespace match_screens_test {
 
@@ -88,6 +92,29 @@ class DeviceScreens {
     }
     ADD_FAILURE() << "the start-up scene has no window " << name;
     return nullptr;
+  }
+
+  // The start-up scene's search window on this device.
+  game::UISearchGame* BuildSearchWindow() {
+    engine::GameObject* window = SceneWindow("SearchGame");
+    return window ? window->GetComponent<game::UISearchGame>() : nullptr;
+  }
+  // A match-making manager on the device's relay client, connecting over the world's loopback
+  // relay with recorded services (the player id is the device's user); loading starts at once.
+  game::PhotonManager* AddMatchMaking(const std::string& playerId) {
+    device_.Use();
+    auto* go = engine::GameObject::Create("PhotonManager");
+    go->SetActive(false);
+    auto* photon = go->AddComponent<game::PhotonManager>();
+    auto services = std::make_unique<match_testing::FakeServices>();
+    services->playerId = playerId;
+    services->client = device_.client.get();
+    photon->SetServices(std::move(services));
+    photon->SetClient(device_.client);
+    photon->SetTransportFactory([this] { return world_.relay.Transport(); });
+    go->SetActive(true);
+    photon->Load();
+    return photon;
   }
 
   game::UIGame* Game() const { return game_; }

@@ -1,6 +1,7 @@
 // The match window on two devices of one process over the loopback relay, played by touches on
-// each device's own screen: the banner, a drag launch seen on both devices, the clock and the
-// scores, the result on each side and Continue.
+// each device's own screen: the search window while each device looks for the other, the
+// banner, a drag launch seen on both devices, the clock and the scores, the result on each side
+// and Continue.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "game/screens/match/ui_end_game.h"
 #include "game/screens/match/ui_game_overlay.h"
 #include "game/screens/match/ui_pre_game.h"
+#include "game/screens/match/ui_search_game.h"
 #include "game/services/platform_services.h"
 #include "tests/game/screens/match/match_screens_fixture.h"
 
@@ -146,6 +148,57 @@ TEST_F(MatchScreensOverRelay, TwoDevicesPlayAMatchThroughTheirMatchWindows) {
     EXPECT_FALSE(Hud(*d)->window()->IsVisible());
     EXPECT_EQ(Hud(*d)->Overlay()->BarCount(), 0u);
   }
+}
+
+// Two devices that find each other through their match-making managers: each search window
+// shows while its own device searches, Cancel ends that search, and both hide once the devices
+// are matched and the match loads. (The search starts as the home page's Play button starts
+// it; the menu is not part of these screens.)
+TEST(MatchSearchOverRelay, EachSearchWindowFollowsItsOwnDeviceUntilTheMatchLoads) {
+  match_harness::MatchWorld world;
+  match_harness::Device* devices[] = {&world.AddUnconnected("alice"), &world.AddUnconnected("bob")};
+  std::vector<std::unique_ptr<DeviceScreens>> screens;
+  game::UISearchGame* search[2] = {nullptr, nullptr};
+  game::PhotonManager* photon[2] = {nullptr, nullptr};
+  for (std::size_t i = 0; i < 2; ++i) {
+    screens.push_back(std::make_unique<DeviceScreens>(world, *devices[i]));
+    ASSERT_NO_FATAL_FAILURE(screens[i]->Build());
+    search[i] = screens[i]->BuildSearchWindow();
+    ASSERT_NE(search[i], nullptr);
+    photon[i] = screens[i]->AddMatchMaking(i == 0 ? "alice" : "bob");
+  }
+  ASSERT_TRUE(world.RunUntil([&] { return photon[0]->IsLoaded() && photon[1]->IsLoaded(); }));
+  auto shown = [&](std::size_t i) { return search[i]->window()->IsVisible(); };
+  EXPECT_FALSE(shown(0));
+  EXPECT_FALSE(shown(1));
+
+  // Alice searches alone, then cancels on her window.
+  devices[0]->Use();
+  photon[0]->SearchGame();
+  world.Run(0.2);
+  EXPECT_TRUE(shown(0));
+  EXPECT_FALSE(shown(1)) << "Bob is not searching";
+  engine::Transform* cancel = search[0]->transform()->Find("Panel/CancelButton");
+  ASSERT_NE(cancel, nullptr);
+  screens[0]->Tap(DeviceScreens::CentreOf(cancel->gameObject()));
+  ASSERT_TRUE(world.RunUntil([&] { return !shown(0); }, 2.0));
+  EXPECT_FALSE(photon[0]->IsSearching());
+
+  // Both search: Alice waits in her room, Bob joins it, and both matches load and play.
+  devices[0]->Use();
+  photon[0]->SearchGame();
+  ASSERT_TRUE(world.RunUntil([&] { return photon[0]->IsWaitingForOpponent(); }));
+  devices[1]->Use();
+  photon[1]->SearchGame();
+  world.Frame();
+  EXPECT_TRUE(shown(0));
+  EXPECT_TRUE(shown(1));
+  ASSERT_TRUE(world.RunUntil(
+      [&] { return devices[0]->manager->Playing() && devices[1]->manager->Playing(); }, 20.0));
+  EXPECT_FALSE(shown(0));
+  EXPECT_FALSE(shown(1));
+  EXPECT_FALSE(photon[0]->isBot) << "matched with each other, not with the computer";
+  EXPECT_FALSE(photon[1]->isBot);
 }
 
 }  // namespace
