@@ -28,6 +28,15 @@ const int kMove = engine::Animator::StringToHash("Move");
 // counted this close to it, or the unit could stand at its locator without ever arriving.
 constexpr float kArrivalSlack = 0.1f;
 
+// How far from the walkable surface a unit (left in the air by a dash, dropped beside a lane)
+// looks for its way back, and how far a destination may lie from it and still be walked to.
+constexpr float kSurfaceReach = ArenaLogic::NAVIGATION_SAMPLE_POS_RADIUS;
+
+// How often a unit without a way on (a chase whose target moved, a march whose path was lost)
+// asks for a new one, and how far a chased target may move before the chase follows it.
+constexpr float kRepathInterval = 0.25f;
+constexpr float kChaseSlack = 0.5f;
+
 }  // namespace
 
 // [SECTION] initialisation
@@ -96,10 +105,17 @@ engine::NavMeshAgent* DynamicUnitBase::ActiveAgent() const {
 }
 
 bool DynamicUnitBase::HeadFor(engine::NavMeshAgent& agent, const glm::vec3& point) {
-  if (agent.SetDestination(point)) return true;
+  repathWait_ = kRepathInterval;
+  // A point off the surface (a unit in the air above its titan, a marker beside the mesh) is
+  // walked to through the surface's nearest point.
+  glm::vec3 goal = point;
+  engine::NavMeshHit hit;
+  if (engine::NavMesh::SamplePosition(point, hit, kSurfaceReach, agent.areaMask()))
+    goal = hit.position;
+  if (agent.SetDestination(goal)) return true;
   // Out of reach (a titan stands off the lanes' ends): as far towards it as the mesh goes.
   engine::NavMeshPath path;
-  if (!engine::NavMesh::CalculatePath(Position(), point, agent.areaMask(), path) ||
+  if (!engine::NavMesh::CalculatePath(Position(), goal, agent.areaMask(), path) ||
       path.corners.empty())
     return false;
   return agent.SetDestination(path.corners.back());
@@ -109,7 +125,8 @@ void DynamicUnitBase::NavigateToTarget() {
   engine::NavMeshAgent* agent = ActiveAgent();
   BattleUnit* target = TargetUnit();
   if (!IsPlaying() || !agent || !target) return;
-  HeadFor(*agent, target->Position());
+  chasedFrom_ = target->Position();
+  HeadFor(*agent, chasedFrom_);
   toLocator_ = false;
 }
 
@@ -119,6 +136,31 @@ void DynamicUnitBase::NavigateToLocator() {
   if (!IsPlaying() || !agent || !locator) return;
   HeadFor(*agent, locator->Position());
   toLocator_ = true;
+}
+
+void DynamicUnitBase::ReturnToSurface(engine::NavMeshAgent& agent) {
+  engine::NavMeshHit hit;
+  if (!engine::NavMesh::SamplePosition(Position(), hit, kSurfaceReach, agent.areaMask()) ||
+      !agent.Warp(hit.position))
+    return;
+  if (TargetUnit() && !TargetInAttackRange())
+    NavigateToTarget();
+  else if (!TargetUnit())
+    NavigateToLocator();
+}
+
+void DynamicUnitBase::KeepGoing(engine::NavMeshAgent& agent, BattleUnit* target) {
+  repathWait_ -= engine::Time::deltaTime();
+  if (repathWait_ > 0.0f) return;
+  repathWait_ = kRepathInterval;
+  if (target) {
+    // A chase goes where the target is now, not where it was when the chase began.
+    if (TargetInAttackRange()) return;
+    const glm::vec3 moved = target->Position() - chasedFrom_;
+    if (!agent.hasPath() || glm::dot(moved, moved) > kChaseSlack * kChaseSlack) NavigateToTarget();
+  } else if (toLocator_ && !agent.hasPath()) {
+    NavigateToLocator();
+  }
 }
 
 void DynamicUnitBase::OnTargetSelected() {
@@ -144,6 +186,7 @@ void DynamicUnitBase::OnTargetDefeated(BattleUnit* unit, BattleUnit* attacker) {
 }
 
 void DynamicUnitBase::ApplyStreamedPosition(const glm::vec3& position) {
+  streamed_ = true;
   if (engine::NavMeshAgent* agent = ActiveAgent())
     if (agent->Warp(position)) return;
   AnimatedUnitBase::ApplyStreamedPosition(position);
@@ -170,6 +213,18 @@ void DynamicUnitBase::UnitStep() {
   // A target that went without a defeat (destroyed, taken off the field) leaves no hook
   // behind: the unit goes back to its march instead of standing where the chase ended.
   if (!target && !toLocator_) NavigateToLocator();
+
+  // A unit never stands for good: one off the walkable surface is put back on it, one whose
+  // way ended or was lost (its target moved, its path failed) asks for a new one. A unit moved
+  // by the stream (one this device does not own) goes where the stream puts it.
+  if (IsOwnedLocally() && !streamed_) {
+    if (engine::NavMeshAgent* own = agent_.Get(); own && own->isActiveAndEnabled()) {
+      if (!own->isOnNavMesh())
+        ReturnToSurface(*own);
+      else
+        KeepGoing(*own, target);
+    }
+  }
 
   const engine::NavMeshAgent* agent = ActiveAgent();
   targetVelocity_ = agent ? glm::length(agent->velocity()) : 0.0f;

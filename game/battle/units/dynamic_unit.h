@@ -10,7 +10,10 @@
 // arrival every frame (ArenaLocator::UnitReached); the locator's owner decides what follows.
 //
 // A destination the unit cannot reach (a titan standing beyond the end of the lane) sends it
-// as far towards it as the walkable surface goes.
+// as far towards it as the walkable surface goes; one off the surface (a unit left in the air
+// by a dash) is walked to through the surface's nearest point. A unit never stands for good:
+// a chase follows its target as it moves, a march whose path was lost asks for it again, and
+// a unit off the walkable surface is put back on it.
 //
 // On the device that does not own the unit, positions from the stream warp the agent: the agent
 // would otherwise walk its own path against the stream.
@@ -80,12 +83,20 @@ class DynamicUnitBase : public AnimatedUnitBase {
   // Sets the agent's destination; a point out of the agent's reach gives the nearest reachable
   // point towards it.
   bool HeadFor(engine::NavMeshAgent& agent, const glm::vec3& point);
+  // Puts an agent that is off the walkable surface back on its nearest point and goes on.
+  void ReturnToSurface(engine::NavMeshAgent& agent);
+  // Every kRepathInterval: a chase follows its moved target, a march that lost its path asks
+  // for it again.
+  void KeepGoing(engine::NavMeshAgent& agent, BattleUnit* target);
   void StopAgent();
 
   float velocity_ = 0.0f;
   float targetVelocity_ = 0.0f;
   bool toLocator_ = false;
   bool isMoving_ = false;
+  bool streamed_ = false;  // its positions come from the stream
+  float repathWait_ = 0.0f;
+  glm::vec3 chasedFrom_{0.0f};  // where the chased target stood when its path was asked for
   engine::Ref<ArenaLocator> targetLocator_;
   FightGroup* fightGroup_ = nullptr;  // owned by the arena: read only while the arena lives
   engine::Ref<engine::NavMeshAgent> agent_;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "game/battle/arena/fight_group.h"
 #include "game/battle/units/gem_guardian.h"
 #include "game/battle/units/minion.h"
 #include "game/battle/units/titan.h"
 #include "tests/common/match_harness.h"
+#include "tests/common/unit_watch.h"
 #include "tests/game/battle/units/unit_models.h"
 
 namespace {
@@ -87,6 +90,84 @@ TEST_F(ForestArenaTest, UnitsOfCrossedLanesMeetAndTitanLanesReachTheTitan) {
                        << blue->TargetUnit() << " path " << blue->Agent()->hasPath() << " dist "
                        << (blue->TargetUnit() ? blue->DistanceTo(*blue->TargetUnit()) : -1.0f);
   EXPECT_EQ(blue->TargetUnit(), titan);
+}
+
+// Each lane leads its units from its middle to its far end, and towards its target as far as a
+// melee unit then reaches it: the titans stand on islands of their own, beyond the lanes' ends.
+TEST_F(ForestArenaTest, EveryLaneLeadsFromItsMiddleToItsEndAndWithinReachOfItsTarget) {
+  // A melee monster's reach: its attack range plus its radius and the titan's, less the agent's
+  // stopping distance (its radius) short of the path's end.
+  constexpr float kMeleeReach = 1.5f + 1.0f;
+  for (Team team : {Team::Blue, Team::Red})
+    for (Side side : {Side::Left, Side::Center, Side::Right}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(team)) + " lane " +
+                   std::to_string(static_cast<int>(side)));
+      const glm::vec3 from = Spawn(side, team)->Position();
+      const glm::vec3 to = Spawn(side, team)->Target()->Position();
+      const glm::vec3 middle(from.x, 0.0f, (from.z + to.z) * 0.5f);
+      const glm::vec3 end(from.x, 0.0f, from.z + (to.z - from.z) * 0.95f);
+      engine::NavMeshPath path;
+      ASSERT_TRUE(engine::NavMesh::CalculatePath(middle, end, engine::NavMesh::AllAreas, path));
+      EXPECT_EQ(path.status, engine::NavMeshPathStatus::PathComplete);
+      ASSERT_TRUE(engine::NavMesh::CalculatePath(middle, to, engine::NavMesh::AllAreas, path));
+      ASSERT_FALSE(path.corners.empty());
+      const glm::vec3 last = path.corners.back();
+      EXPECT_LT(glm::distance(glm::vec2(last.x, last.z), glm::vec2(to.x, to.z)), kMeleeReach);
+    }
+}
+
+// Ways a unit could stand still for good while its target lives: the target pushed away after
+// the chase began (a skill's knock, a stream correction), or left in the air above the
+// walkable surface (a dash onto a titan).
+TEST_F(ForestArenaTest, AChaseReachesATargetMovedAwayOrLeftAboveTheSurface) {
+  struct Case {
+    const char* name;
+    glm::vec3 placed;  // where the target stands when the chase begins
+    glm::vec3 moved;   // where it is put once chased
+  };
+  const Case cases[] = {
+      {"pushed along the lane", {5, 0, -6}, {5, 0, 4}},
+      {"pushed across the lane", {5, 0, -6}, {7.5f, 0, -1}},
+      {"in the air", {5, 3, -4}, {5, 3, -4}},
+  };
+  engine::GameObject* still = unit_models::UnitModel("Still Model", {.agent = false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::Minion* red =
+        game::Minion::Spawn(still, Spawn(Side::Center, Team::Red), d_->client->AllocateViewId(),
+                            unit_models::MinionProfile(100000, 0));
+    red->transform()->SetPosition(c.placed);
+    game::Minion* blue = March(Team::Blue, Side::Right);
+    ASSERT_TRUE(world_.RunUntil([&] { return blue->TargetUnit() == red; }, 10.0));
+    red->transform()->SetPosition(c.moved);
+    EXPECT_TRUE(world_.RunUntil([&] { return blue->TargetInAttackRange(); }, 10.0))
+        << test_support::DescribeUnit(*blue);
+    EXPECT_EQ(blue->TargetUnit(), red);
+    engine::Object::Destroy(blue->gameObject());
+    engine::Object::Destroy(red->gameObject());
+    world_.Frame();
+  }
+}
+
+// A unit taken off the walkable surface with its agent off (a dash) and set down beside or
+// above it comes back onto the surface and marches on to the enemy titan.
+TEST_F(ForestArenaTest, AUnitSetDownOffTheSurfaceReturnsToItAndMarchesOnToTheTitan) {
+  const glm::vec3 drops[] = {{-5, 3.5f, 0}, {-9, 0, 0}, {0, 3.5f, 21}};
+  for (const glm::vec3& drop : drops) {
+    SCOPED_TRACE(std::to_string(drop.x) + " " + std::to_string(drop.y) + " " +
+                 std::to_string(drop.z));
+    game::Minion* blue = March(Team::Blue, Side::Center);
+    world_.Run(0.5);
+    blue->Agent()->SetEnabled(false);
+    blue->transform()->SetPosition(drop);
+    blue->Agent()->SetEnabled(true);
+    ASSERT_TRUE(world_.RunUntil([&] { return blue->Agent()->isOnNavMesh(); }, 1.0));
+    EXPECT_TRUE(world_.RunUntil([&] { return blue->TargetInAttackRange(); }, 25.0))
+        << test_support::DescribeUnit(*blue);
+    EXPECT_EQ(blue->TargetUnit(), d_->manager->GetTitan(Team::Red));
+    engine::Object::Destroy(blue->gameObject());
+    world_.Frame();
+  }
 }
 
 TEST_F(ForestArenaTest, PointerPickingFindsTheLaneUnderThePointer) {

@@ -9,6 +9,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/bundle.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/render/particle_system.h"
 #include "game/battle/audio/audio_manager.h"
 #include "game/battle/units/minion.h"
 #include "game/foundation/extensions/scene_object_extensions.h"
@@ -114,7 +115,14 @@ TEST_F(UnitContentTest, EveryUnitModelCarriesWhatItsLayersNeed) {
                                      : Item(id).at("combat");
       if (combat.at("projectile").get<bool>()) {
         EXPECT_NE(SceneObjectExtensions::FindChildWithName(model, "{projectileroot}"), nullptr);
-        EXPECT_NE(SceneObjectExtensions::FindChildWithName(model, "{projectile}"), nullptr);
+        engine::GameObject* shot = SceneObjectExtensions::FindChildWithName(model, "{projectile}");
+        ASSERT_NE(shot, nullptr);
+        // A shot is launched only from a template with its visual first and a "{hit}" burst.
+        ASSERT_GE(shot->transform()->childCount(), 2);
+        EXPECT_NE(shot->transform()->GetChild(0)->gameObject()->name(), "{hit}");
+        engine::GameObject* burst = SceneObjectExtensions::FindChildWithName(shot, "{hit}");
+        ASSERT_NE(burst, nullptr);
+        EXPECT_NE(burst->GetComponent<engine::ParticleSystem>(), nullptr);
       } else {
         EXPECT_NE(SceneObjectExtensions::FindChildWithName(model, "{hit}"), nullptr);
       }
