@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/debug.h"
 #include "engine/core/transform.h"
@@ -176,39 +177,116 @@ void PhysicsWorld::EnsureSynced() {
   if (dirty_ || synced_frame_ != engine_.time().frameCount) Sync();
 }
 
+// A collider's proxy: its world shape and bounds, its body, and the local state of its transform
+// chain the shape was made from.
+void PhysicsWorld::MakeProxy(Collider* c, Proxy& p) {
+  p.collider = c;
+  p.shape = c->worldShape();
+  p.bounds = p.shape.bounds();
+  p.body = BodyOf(c);
+  p.layer = c->gameObject()->layer();
+  p.instanceId = c->GetInstanceID();
+  p.trigger = c->isTrigger();
+  p.placements = 0;
+  for (const Transform* t = c->transform(); t; t = t->parent()) {
+    if (p.placements == kPlacementDepth) {
+      p.placements = -1;  // too deep to keep: made again every pass
+      break;
+    }
+    p.placement[static_cast<std::size_t>(p.placements++)] = {t, t->localPosition(),
+                                                             t->localRotation(), t->localScale()};
+  }
+}
+
+// Whether the collider's transform and its ancestors are the same ones, with the same local state,
+// as when its proxy was made: then its shape, bounds, body and cells are too.
+bool PhysicsWorld::Unmoved(const Proxy& p) const {
+  if (p.placements < 0) return false;
+  const Transform* t = p.collider->transform();
+  for (int k = 0; k < p.placements; ++k, t = t->parent()) {
+    const Placement& was = p.placement[static_cast<std::size_t>(k)];
+    if (t != was.transform || t->localPosition() != was.position ||
+        t->localRotation() != was.rotation || t->localScale() != was.scale)
+      return false;
+  }
+  return t == nullptr;
+}
+
+// Each collider's body is the nearest listed one on its object or up its hierarchy (the same as
+// attachedRigidbody for bodies that are switched on, without a type search per object).
+Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
+  if (body_objects_.empty()) return nullptr;
+  for (const Transform* t = c->transform(); t; t = t->parent())
+    for (const auto& [object, body] : body_objects_)
+      if (object == t->gameObject()) return body;
+  return nullptr;
+}
+
+// Files a proxy in the grid's cells, or in the plain list when it is huge (or broken, at
+// non-finite places, and then meets nothing).
+void PhysicsWorld::File(int index, std::vector<std::pair<std::uint64_t, int>>& cells) {
+  const float inv = 1.0f / def_.cellSize;
+  if (!ForEachCell(proxies_[static_cast<std::size_t>(index)].bounds, inv,
+                   [&](std::uint64_t key) { cells.emplace_back(key, index); }))
+    large_.push_back(index);
+}
+
 void PhysicsWorld::Sync() {
+  if (dirty_ || proxies_.size() != colliders_.size()) {
+    Rebuild();
+  } else {
+    Refile();
+  }
+  dirty_ = false;
+  synced_frame_ = engine_.time().frameCount;
+}
+
+void PhysicsWorld::Rebuild() {
   proxies_.clear();
   cells_.clear();
   large_.clear();
-  proxies_.reserve(colliders_.size());
-  const float inv = 1.0f / def_.cellSize;
-  // Each collider's body is the nearest listed one on its object or up its hierarchy (the same
-  // as attachedRigidbody for bodies that are switched on, without a type search per object).
+  proxies_.resize(colliders_.size());
   body_objects_.clear();
   for (Rigidbody* b : bodies_) body_objects_.emplace_back(b->gameObject(), b);
-  auto bodyOf = [this](const Collider* c) -> Rigidbody* {
-    if (body_objects_.empty()) return nullptr;
-    for (const Transform* t = c->transform(); t; t = t->parent())
-      for (const auto& [object, body] : body_objects_)
-        if (object == t->gameObject()) return body;
-    return nullptr;
-  };
-  for (Collider* c : colliders_) {
-    Proxy p{c,
-            c->worldShape(),
-            {},
-            bodyOf(c),
-            c->gameObject()->layer(),
-            c->GetInstanceID(),
-            c->isTrigger()};
-    p.bounds = p.shape.bounds();
-    const int index = static_cast<int>(proxies_.size());
-    proxies_.push_back(p);
-    // Huge shapes (and broken ones at non-finite places, which then meet nothing) skip the grid.
-    if (!ForEachCell(p.bounds, inv, [&](std::uint64_t key) { cells_.emplace_back(key, index); }))
-      large_.push_back(index);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    MakeProxy(colliders_[i], proxies_[i]);
+    File(static_cast<int>(i), cells_);
   }
   std::sort(cells_.begin(), cells_.end());
+  UpdateWorldBounds();
+  stamps_.assign(proxies_.size(), 0);
+  stamp_ = 0;
+}
+
+// Between structural changes the list of colliders and bodies stays the same: still colliders
+// keep their proxy and cells, the moved ones are made and filed again.
+void PhysicsWorld::Refile() {
+  moved_.assign(proxies_.size(), 0);
+  bool anyMoved = false;
+  for (std::size_t i = 0; i < proxies_.size(); ++i) {
+    Proxy& p = proxies_[i];
+    p.layer = p.collider->gameObject()->layer();  // may change without telling anyone
+    if (Unmoved(p)) continue;
+    MakeProxy(p.collider, p);
+    moved_[i] = 1;
+    anyMoved = true;
+  }
+  if (!anyMoved) return;
+  const auto moved = [this](int index) { return moved_[static_cast<std::size_t>(index)] != 0; };
+  std::erase_if(cells_, [&](const auto& cell) { return moved(cell.second); });
+  std::erase_if(large_, moved);
+  refiled_.clear();
+  for (std::size_t i = 0; i < proxies_.size(); ++i)
+    if (moved_[i]) File(static_cast<int>(i), refiled_);
+  std::sort(refiled_.begin(), refiled_.end());
+  merged_.clear();
+  std::merge(cells_.begin(), cells_.end(), refiled_.begin(), refiled_.end(),
+             std::back_inserter(merged_));
+  std::swap(cells_, merged_);
+  UpdateWorldBounds();
+}
+
+void PhysicsWorld::UpdateWorldBounds() {
   world_bounds_ = Bounds();
   bool first = true;
   for (const Proxy& p : proxies_) {
@@ -221,10 +299,6 @@ void PhysicsWorld::Sync() {
       world_bounds_.Encapsulate(p.bounds);
     }
   }
-  stamps_.assign(proxies_.size(), 0);
-  stamp_ = 0;
-  dirty_ = false;
-  synced_frame_ = engine_.time().frameCount;
 }
 
 // Indices of proxies whose cells meet `bounds`, each once, in registration order.

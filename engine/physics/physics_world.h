@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
 #include "engine/core/ref.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/shapes.h"
@@ -25,6 +28,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class Transform;
 
 struct PhysicsDef {
   float cellSize = 4.0f;  // broad-phase grid cell edge, in world units
@@ -72,14 +76,26 @@ class PhysicsWorld : public EngineService {
   std::size_t colliderCount() const { return colliders_.size(); }
 
  private:
+  // The local state of one transform of a collider's chain, as its proxy was made from it.
+  struct Placement {
+    const Transform* transform = nullptr;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+  };
+  static constexpr int kPlacementDepth = 6;
   struct Proxy {
-    Collider* collider;
+    Collider* collider = nullptr;
     physics::WorldShape shape;
     Bounds bounds;
-    Rigidbody* body;
-    int layer;
-    int instanceId;
-    bool trigger;
+    Rigidbody* body = nullptr;
+    int layer = 0;
+    int instanceId = 0;
+    bool trigger = false;
+    // The collider's transform and its ancestors, nearest first; -1 when the chain is too deep
+    // to keep (the proxy is then made again every pass).
+    int placements = 0;
+    std::array<Placement, kPlacementDepth> placement;
   };
   struct Pair {
     std::uint64_t key;
@@ -89,7 +105,16 @@ class PhysicsWorld : public EngineService {
   enum class EventKind { Enter, Stay, Exit };
 
   void EnsureSynced();
+  // The grid from the colliders: made anew after a structural change (colliders or bodies
+  // listed or delisted, a shape or the cell size changed), else only the moved colliders.
   void Sync();
+  void Rebuild();
+  void Refile();
+  void MakeProxy(Collider* c, Proxy& p);
+  bool Unmoved(const Proxy& p) const;
+  Rigidbody* BodyOf(const Collider* c) const;
+  void File(int index, std::vector<std::pair<std::uint64_t, int>>& cells);
+  void UpdateWorldBounds();
   void ForCells(const Bounds& bounds, std::vector<int>& out);
   void RayCandidates(const Ray& ray, float maxDistance, float inflate, std::vector<int>& out);
   bool Accepts(const Proxy& p, int layerMask, QueryTriggerInteraction q) const;
@@ -119,7 +144,9 @@ class PhysicsWorld : public EngineService {
   std::vector<Rigidbody*> moving_;
   std::vector<int> pair_candidates_;
   std::vector<Ref<Component>> receivers_;
-  std::vector<std::pair<const GameObject*, Rigidbody*>> body_objects_;
+  std::vector<std::pair<const GameObject*, Rigidbody*>> body_objects_;  // as of the last rebuild
+  std::vector<std::uint8_t> moved_;
+  std::vector<std::pair<std::uint64_t, int>> refiled_, merged_;
 };
 
 }  // namespace engine

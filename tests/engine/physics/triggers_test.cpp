@@ -197,4 +197,64 @@ TEST_F(Triggers, ChildCollidersReportToTheBodyObjectToo) {
   (void)zone;
 }
 
+// Colliders that stood still for some passes and then move, by their own transform or by any of
+// their ancestors', meet what they reach at the next pass.
+TEST_F(Triggers, AColliderThatStoodStillMeetsWhatItReachesWhenItOrAnAncestorMoves) {
+  using engine::Transform;
+  struct Case {
+    const char* what;
+    glm::vec3 grandAt, parentLocal;
+    std::function<void(Transform* grand, Transform* parent, Transform* unit, glm::vec3 zone)> move;
+  } cases[] = {
+      {"its own object moves",
+       {5, 0, 0},
+       {0, 0, 0},
+       [](Transform*, Transform*, Transform* unit, glm::vec3) {
+         unit->SetLocalPosition({-5, 0, 0});
+       }},
+      {"its parent moves",
+       {5, 0, 0},
+       {0, 0, 0},
+       [](Transform*, Transform* parent, Transform*, glm::vec3) {
+         parent->SetLocalPosition({-5, 0, 0});
+       }},
+      {"its grandparent turns",
+       {5, 0, 0},
+       {5, 0, 0},
+       [](Transform* grand, Transform*, Transform*, glm::vec3) {
+         grand->Rotate({0, 180, 0});
+       }},
+      {"its grandparent shrinks",
+       {0, 0, 0},
+       {5, 0, 0},
+       [](Transform* grand, Transform*, Transform*, glm::vec3) {
+         grand->SetLocalScale(glm::vec3(0.1f));
+       }},
+      {"it goes under another parent",
+       {5, 0, 0},
+       {0, 0, 0},
+       [](Transform*, Transform*, Transform* unit, glm::vec3 zone) {
+         auto* other = engine::GameObject::Create("Other")->transform();
+         other->SetPosition(zone);
+         unit->SetParent(other, false);
+       }},
+  };
+  float z = 0.0f;
+  for (const Case& c : cases) {
+    z += 100.0f;  // each case far from the others
+    auto* zone = Zone("Zone", {0, 0, z});
+    auto* grand = engine::GameObject::Create("Grand")->transform();
+    grand->SetPosition(c.grandAt + glm::vec3(0, 0, z));
+    auto* parent = engine::GameObject::Create("Parent", grand)->transform();
+    parent->SetLocalPosition(c.parentLocal);
+    auto* unit = engine::GameObject::Create("Unit", parent);
+    unit->AddComponent<engine::SphereCollider>();
+    unit->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Frame(), Log{}) << c.what;
+    c.move(grand, parent, unit->transform(), {0, 0, z});
+    EXPECT_EQ(Frame(), Log{"Zone.Enter(Unit)"}) << c.what;
+    zone->gameObject()->SetActive(false);
+  }
+}
+
 }  // namespace
