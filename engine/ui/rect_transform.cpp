@@ -115,17 +115,29 @@ void RectTransform::SyncChildren(const Rect& own) const {
     }
 }
 
+void RectTransform::ResyncChildren(const Rect& before, const Rect& after) const {
+  for (Transform* c : children())
+    if (const RectTransform* r = AsRect(c)) {
+      r->ValidateIn(before);
+      r->Sync(after);
+      if (Stretches(r)) r->ResyncChildren(r->RectFor(before.size()), r->RectFor(after.size()));
+    }
+}
+
 template <class Fn>
 void RectTransform::ChangeRect(Fn&& fn) {
   // The parent's rectangle does not change here: measure it once.
   const Rect pr = ParentRect();
   ValidateIn(pr);
   const Rect before = RectFor(pr.size());
-  PrepareChildren(before);
   fn();
   Sync(pr);
   const Rect after = RectFor(pr.size());
-  SyncChildren(after);
+  // A child's validation reads only the rectangle it is given, so each child can be brought in
+  // step with the old rectangle and placed in the new one in a single walk; a rectangle that
+  // only moved leaves the children's local places as they are.
+  if (after.x != before.x || after.y != before.y || after.size() != before.size())
+    ResyncChildren(before, after);
   MarkChanged();
   if (after.size() != before.size()) LayoutRebuilder::OnDimensionsChanged(this);
 }
@@ -178,6 +190,13 @@ void RectTransform::SetAnchorMin(glm::vec2 v) {
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
   if (v != anchor_max_) ChangeRect([&] { anchor_max_ = v; });
+}
+void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
+  if (min != anchor_min_ || max != anchor_max_)
+    ChangeRect([&] {
+      anchor_min_ = min;
+      anchor_max_ = max;
+    });
 }
 void RectTransform::SetPivot(glm::vec2 v) {
   if (v != pivot_) ChangeRect([&] { pivot_ = v; });

@@ -38,6 +38,9 @@ class RectTransform : public Transform {
   void SetAnchorMin(glm::vec2 v);
   glm::vec2 anchorMax() const { return anchor_max_; }
   void SetAnchorMax(glm::vec2 v);
+  // Both anchors in one change: a rectangle moved by its anchors without changing size leaves
+  // its children as they are, where two single-anchor writes resize it twice on the way.
+  void SetAnchors(glm::vec2 min, glm::vec2 max);
   glm::vec2 pivot() const { return pivot_; }
   void SetPivot(glm::vec2 v);
   glm::vec2 anchoredPosition() const;
@@ -120,6 +123,8 @@ class RectTransform : public Transform {
   void Sync(const Rect& parentRect) const;
   void PrepareChildren(const Rect& own) const;
   void SyncChildren(const Rect& own) const;
+  // Each child brought in step with `before`, then placed in `after`, down the stretched ones.
+  void ResyncChildren(const Rect& before, const Rect& after) const;
 
   // The raycast walk reads the node and the rectangle fields: kept together.
   UiNode node_;

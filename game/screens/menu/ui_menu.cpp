@@ -80,8 +80,7 @@ void UIMenu::ShowSection(UIMenuSection* section, bool instant) {
 void UIMenu::SetAnimValue(float v) {
   anim_value_ = v;
   if (engine::RectTransform* strip = sectionsPivot.Get()) {
-    strip->SetAnchorMin({-v, strip->anchorMin().y});
-    strip->SetAnchorMax({1.0f - v, strip->anchorMax().y});
+    strip->SetAnchors({-v, strip->anchorMin().y}, {1.0f - v, strip->anchorMax().y});
   }
   if (engine::RawImage* image = bg.Get()) image->uvRect.x = v * BG_MOVE_FACTOR + BG_MOVE_OFFSET;
 }
