@@ -60,24 +60,6 @@ Word LowBits(int n) {
   return n >= kWordBits ? ~Word{0} : (Word{1} << n) - 1;
 }
 
-// Bits [0, n) of a word, n = 0..64, by table: no branch.
-constexpr std::array<Word, kWordBits + 1> kLowBits = [] {
-  std::array<Word, kWordBits + 1> bits{};
-  for (int n = 1; n <= kWordBits; ++n) bits[n] = (bits[n - 1] << 1) | 1u;
-  return bits;
-}();
-
-// The share of run [first, last) in the word of bits [base, base + 64): none when the run is
-// empty or misses the word.
-Word WordShare(int first, int last, int base) {
-  const int lo = std::min(std::max(first - base, 0), kWordBits);
-  const int hi = std::min(std::max(last - base, 0), kWordBits);
-  return kLowBits[static_cast<std::size_t>(hi)] & ~kLowBits[static_cast<std::size_t>(lo)];
-}
-
-// Rows of this many words (the usual mask of 256 texels) take the discs row by row.
-constexpr int kRowWords = 4;
-
 // Sets bits [first, last) of a row of bits (first < last).
 void SetBitRange(Word* row, int first, int last) {
   const int k0 = first / kWordBits, k1 = (last - 1) / kWordBits;
@@ -219,10 +201,8 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
   bit_words_ = (mask_width_ + kWordBits - 1) / kWordBits;
   hard_bits_.assign(static_cast<std::size_t>(bit_words_) * mask_height_, Word{0});
   float u = 0.0f, v = 0.0f;
-  queued_discs_.clear();
   for (const Sight& s : sights)
     if (centreOf(s, u, v)) DrawHardDisc(Nearest(u), Nearest(v - 0.5f), Nearest(radiusOf(s)));
-  DrawQueuedDiscs();
   WriteHardTexels();
   BuildClearBoxes();
   for (std::size_t i = 0; i < sights.size(); ++i)
@@ -275,46 +255,11 @@ void SightFogEffect::DrawHardDisc(int cx, int cy, int radius) {
   if (radius < 0) return;
   const std::vector<int>& halfWidths = HalfWidths(radius);
   const int rowFirst = std::max(cy - radius, 1), rowLast = std::min(cy + radius, mask_height_ - 2);
-  if (rowFirst > rowLast) return;
-  // Kept widths stay put until the frame's rows are drawn: the disc waits for the row pass.
-  if (bit_words_ == kRowWords && &halfWidths != &run_half_width_) {
-    queued_discs_.push_back({cx, rowFirst, rowLast, radius - cy, halfWidths.data()});
-    return;
-  }
   for (int row = rowFirst; row <= rowLast; ++row) {
     const int w = halfWidths[static_cast<std::size_t>(row - cy + radius)];
     const int left = std::max(cx - w, 1), right = std::min(cx + w, mask_width_ - 1);
     if (left < right)
       SetBitRange(hard_bits_.data() + static_cast<std::size_t>(row) * bit_words_, left, right);
-  }
-}
-
-// The waiting discs row by row: each row's four words gather every disc's run without a branch
-// on where the run starts or ends, and are stored once.
-void SightFogEffect::DrawQueuedDiscs() {
-  if (queued_discs_.empty()) return;
-  int rowFirst = mask_height_, rowLast = -1;
-  for (const QueuedDisc& d : queued_discs_) {
-    rowFirst = std::min(rowFirst, d.rowFirst);
-    rowLast = std::max(rowLast, d.rowLast);
-  }
-  const int end = mask_width_ - 1;
-  for (int row = rowFirst; row <= rowLast; ++row) {
-    Word w0 = 0, w1 = 0, w2 = 0, w3 = 0;
-    for (const QueuedDisc& d : queued_discs_) {
-      if (row < d.rowFirst || row > d.rowLast) continue;
-      const int w = d.widths[row + d.rowToWidth];
-      const int left = std::max(d.cx - w, 1), right = std::min(d.cx + w, end);
-      w0 |= WordShare(left, right, 0);
-      w1 |= WordShare(left, right, kWordBits);
-      w2 |= WordShare(left, right, 2 * kWordBits);
-      w3 |= WordShare(left, right, 3 * kWordBits);
-    }
-    Word* bits = hard_bits_.data() + static_cast<std::size_t>(row) * kRowWords;
-    bits[0] |= w0;
-    bits[1] |= w1;
-    bits[2] |= w2;
-    bits[3] |= w3;
   }
 }
 

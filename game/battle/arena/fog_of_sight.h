@@ -91,7 +91,6 @@ class SightFogEffect : public engine::MonoBehaviour {
   glm::vec2 TexelCoordinates(const glm::vec3& position) const;
   const std::vector<int>& HalfWidths(int radius);
   void DrawHardDisc(int cx, int cy, int radius);
-  void DrawQueuedDiscs();
   void WriteHardTexels();
   void BuildClearBoxes();
   bool BoxClear(std::size_t level, int tx, int ty) const;
@@ -106,13 +105,6 @@ class SightFogEffect : public engine::MonoBehaviour {
   // Per radius, the widest run of each row of its disc; scratch for a radius too large to keep.
   std::vector<std::vector<int>> half_widths_;
   std::vector<int> run_half_width_;
-  // The frame's discs waiting for the row pass: centre column, rows, and the kept widths (row r's
-  // at r + rowToWidth).
-  struct QueuedDisc {
-    int cx, rowFirst, rowLast, rowToWidth;
-    const int* widths;
-  };
-  std::vector<QueuedDisc> queued_discs_;
   // Per sight, the offsets of its rim's steps and the radius they are for; scratch for a radius
   // too large to keep.
   struct KeptSteps {
