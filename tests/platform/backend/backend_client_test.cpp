@@ -173,7 +173,7 @@ TEST_P(BackendClientTest, ReadsTheGameDataRecords) {
   EXPECT_EQ(catalog.catalog.size(), 29u);
   const auto& payload = info.infoResultPayload;
   EXPECT_EQ(payload.accountInfo.playerId, client_->playerId());
-  EXPECT_EQ(payload.inventory.size(), 6u);  // a titan and five monsters
+  EXPECT_EQ(payload.inventory.size(), 7u);  // a titan and six monsters
   EXPECT_EQ(payload.virtualCurrency.at("MR"), 1000);
   EXPECT_TRUE(payload.readOnlyData.contains("selection"));
   EXPECT_TRUE(payload.titleData.contains("battleParams"));

@@ -148,6 +148,7 @@ TEST_P(CloudFunctionTest, OpenEggPricesTheRemainingTimeAndHatchesFromTheDropTabl
 }
 
 TEST_P(CloudFunctionTest, ReadyEggOpensForFreeAndAKnownMonsterGainsACopy) {
+  const size_t start = ReadOnly(s_, "monsters")["monsters"].size();
   for (int round = 0; round < 2; ++round) {
     ASSERT_TRUE(Egg("CreateEgg", {"01-000", "01-001"}, 0, 0).error.empty());
     now_ = now_ + 1800;  // rank 1 hatches in half an hour
@@ -164,7 +165,7 @@ TEST_P(CloudFunctionTest, ReadyEggOpensForFreeAndAKnownMonsterGainsACopy) {
   const Json doc = ReadOnly(s_, "monsters");
   for (const auto& monster : doc["monsters"]) copies += monster["count"].get<int>();
   // Two hatches: every hatched monster either joined with count 0 or added a copy.
-  EXPECT_EQ(doc["monsters"].size() + static_cast<size_t>(copies), 7u);
+  EXPECT_EQ(doc["monsters"].size() + static_cast<size_t>(copies), start + 2);
 }
 
 TEST_P(CloudFunctionTest, IncubatorSlotsAreSoldAtTheirTitlePriceWhenUnlocked) {

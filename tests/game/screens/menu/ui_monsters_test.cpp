@@ -72,9 +72,13 @@ TEST_F(MonstersPage, TheOptionsMenuOffersWhatTheCardsPlaceAllows) {
   game::UIMonsterItem* first =
       page_->collectionContainer->GetChild(0)->gameObject()->GetComponent<game::UIMonsterItem>();
   EXPECT_EQ(first->Monster()->Code(), "02-001");
-  game::UIMonsterItem* locked =
-      page_->collectionContainer->GetChild(1)->gameObject()->GetComponent<game::UIMonsterItem>();
-  EXPECT_FALSE(locked->IsAvailable());
+  game::UIMonsterItem* locked = nullptr;
+  for (int i = 0; i < page_->collectionContainer->childCount() && !locked; ++i) {
+    auto* item =
+        page_->collectionContainer->GetChild(i)->gameObject()->GetComponent<game::UIMonsterItem>();
+    if (item && !item->IsAvailable()) locked = item;
+  }
+  ASSERT_NE(locked, nullptr) << "the start collection leaves monsters to find";
   EXPECT_TRUE(locked->unavailableGroup->activeSelf());
   Tap(locked);
   EXPECT_FALSE(Shown(menu_));
