@@ -13,7 +13,7 @@ namespace {
 using data_test::DataFixture;
 using game::ConfigData;
 using game::DataLoaderBase;
-using Xml = game::ObjectXMLSerializer<ConfigData>;
+using ConfigXml = game::ObjectXMLSerializer<ConfigData>;
 
 // A plain loader over the configuration document: LoadData stores and completes.
 class DocLoader : public game::DataLoader<DocLoader, ConfigData> {
@@ -36,7 +36,7 @@ ConfigData Sample() {
 // [SECTION] Serialiser
 
 TEST(ObjectXMLSerializer, WritesTheHouseFormAndRoundTrips) {
-  std::string text = Xml::SaveString(Sample());
+  std::string text = ConfigXml::SaveString(Sample());
   EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<config>\r\n", 0), 0u)
       << text;
   EXPECT_NE(text.find("\r\n  <settings>\r\n    <setting name=\"cursor\">true</setting>"),
@@ -46,9 +46,9 @@ TEST(ObjectXMLSerializer, WritesTheHouseFormAndRoundTrips) {
   for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
     ASSERT_EQ(text[i - 1], '\r') << "every line ends in CR LF";
   EXPECT_NE(text.find("<paths />"), std::string::npos) << "an empty list is an empty element";
-  ConfigData back = Xml::LoadString(text);
+  ConfigData back = ConfigXml::LoadString(text);
   EXPECT_EQ(back, Sample()) << "markup characters and line breaks survive";
-  EXPECT_EQ(Xml::SaveString(back), text);
+  EXPECT_EQ(ConfigXml::SaveString(back), text);
 }
 
 TEST(ObjectXMLSerializer, CommentsAndUnknownElementsAreSkipped) {
@@ -57,7 +57,7 @@ TEST(ObjectXMLSerializer, CommentsAndUnknownElementsAreSkipped) {
   const std::string noisy =
       "<?xml version=\"1.0\"?><!-- top --><config><extra>x</extra><vars><!-- c -->"
       "<var name=\"a\"><!-- in -->1</var></vars><settings/><paths/></config>";
-  EXPECT_EQ(Xml::LoadString(plain), Xml::LoadString(noisy));
+  EXPECT_EQ(ConfigXml::LoadString(plain), ConfigXml::LoadString(noisy));
 }
 
 TEST(ObjectXMLSerializer, BrokenDocumentsThrowNamingTheSource) {
@@ -68,7 +68,7 @@ TEST(ObjectXMLSerializer, BrokenDocumentsThrowNamingTheSource) {
   };
   for (const auto& [text, part] : cases) {
     try {
-      Xml::LoadString(text, "doc.xml");
+      ConfigXml::LoadString(text, "doc.xml");
       ADD_FAILURE() << text;
     } catch (const game::XmlError& e) {
       EXPECT_NE(std::string(e.what()).find("doc.xml"), std::string::npos) << e.what();
@@ -79,22 +79,22 @@ TEST(ObjectXMLSerializer, BrokenDocumentsThrowNamingTheSource) {
 
 TEST(ObjectXMLSerializer, StreamsAndReaderSettingsReadTheSameDocument) {
   std::ostringstream out;
-  Xml::Save(Sample(), out);
-  EXPECT_EQ(out.str(), Xml::SaveString(Sample()));
+  ConfigXml::Save(Sample(), out);
+  EXPECT_EQ(out.str(), ConfigXml::SaveString(Sample()));
   std::istringstream in(out.str());
-  EXPECT_EQ(Xml::Load(in), Sample());
+  EXPECT_EQ(ConfigXml::Load(in), Sample());
   // Comments kept in the parse or not, the document reads the same.
   const std::string commented =
       "<config><!-- a --><vars><var name=\"a\"><!-- b -->1</var></vars></config>";
   game::XmlReaderSettings keep;
   keep.ignoreComments = false;
   keep.ignoreProcessingInstructions = false;
-  EXPECT_EQ(Xml::LoadString(commented, keep), Xml::LoadString(commented));
-  EXPECT_EQ(Xml::CustomStringWriter::Encoding, "utf-8");
+  EXPECT_EQ(ConfigXml::LoadString(commented, keep), ConfigXml::LoadString(commented));
+  EXPECT_EQ(ConfigXml::CustomStringWriter::Encoding, "utf-8");
   EXPECT_EQ(game::CDataString::GetSchema(), nullptr);
   std::ostringstream closed;
   closed.setstate(std::ios::badbit);
-  EXPECT_THROW(Xml::Save(Sample(), closed), game::XmlError);
+  EXPECT_THROW(ConfigXml::Save(Sample(), closed), game::XmlError);
 }
 
 TEST(ObjectXMLSerializer, CDataKeepsMarkupCharacters) {
@@ -116,10 +116,10 @@ TEST(ObjectXMLSerializer, CDataKeepsMarkupCharacters) {
 class DataLoaderTest : public DataFixture {};
 
 TEST_F(DataLoaderTest, ReadsEachSourceFromItsPath) {
-  data_test::WriteText(assets_ / "doc.xml", Xml::SaveString(Sample()));
-  data_test::WriteText(assets_ / "docs/doc.xml", Xml::SaveString(Sample()));
-  data_test::WriteText(assets_ / "Data/docs/doc.xml", Xml::SaveString(Sample()));
-  data_test::WriteText(persistent_ / "sub/dir/doc.xml", Xml::SaveString(Sample()));
+  data_test::WriteText(assets_ / "doc.xml", ConfigXml::SaveString(Sample()));
+  data_test::WriteText(assets_ / "docs/doc.xml", ConfigXml::SaveString(Sample()));
+  data_test::WriteText(assets_ / "Data/docs/doc.xml", ConfigXml::SaveString(Sample()));
+  data_test::WriteText(persistent_ / "sub/dir/doc.xml", ConfigXml::SaveString(Sample()));
   for (auto source :
        {DataLoaderBase::SourceType::StreamingAssets, DataLoaderBase::SourceType::Resources,
         DataLoaderBase::SourceType::Data, DataLoaderBase::SourceType::PersistentData}) {
@@ -135,7 +135,7 @@ TEST_F(DataLoaderTest, ReadsEachSourceFromItsPath) {
   EXPECT_EQ(DataLoaderBase::DataPathWWW(), DataLoaderBase::AppUri() + "/Data");
   EXPECT_EQ(DataLoaderBase::FileUri("/a b/c%d.xml"), "file:///a%20b/c%25d.xml");
   EXPECT_EQ(DataLoaderBase::LocalPathOf("file:///a%20b/c%25d.xml"), "/a b/c%d.xml");
-  data_test::WriteText(root_ / "else where/doc.xml", Xml::SaveString(Sample()));
+  data_test::WriteText(root_ / "else where/doc.xml", ConfigXml::SaveString(Sample()));
   DocLoader* given = Make<DocLoader>();
   given->Load(DataLoaderBase::SourceType::Data,
               DataLoaderBase::FileUri((root_ / "else where/doc.xml").string()));
@@ -229,7 +229,7 @@ TEST_F(DataLoaderTest, CreateIfNotExistsWritesADefaultDocumentInItsFolder) {
 }
 
 TEST_F(DataLoaderTest, RelativePathsThatLeaveTheirFolderAreRefused) {
-  data_test::WriteText(root_ / "secret.xml", Xml::SaveString(Sample()));
+  data_test::WriteText(root_ / "secret.xml", ConfigXml::SaveString(Sample()));
   for (const char* path : {"../secret.{0}", "/etc/passwd", "a/../../secret.{0}", "C:/x.{0}"}) {
     DocLoader* l = Make<DocLoader>([&](DocLoader& d) { d.relativeStreamingAssetsPath = path; });
     std::string error;
@@ -241,7 +241,7 @@ TEST_F(DataLoaderTest, RelativePathsThatLeaveTheirFolderAreRefused) {
 }
 
 TEST_F(DataLoaderTest, SavingToResourcesIsALoadError) {
-  data_test::WriteText(assets_ / "docs/doc.xml", Xml::SaveString(Sample()));
+  data_test::WriteText(assets_ / "docs/doc.xml", ConfigXml::SaveString(Sample()));
   DocLoader* l =
       Make<DocLoader>([](DocLoader& d) { d.SetSource(DataLoaderBase::SourceType::Resources); });
   l->Load();
@@ -267,7 +267,7 @@ TEST_F(DataLoaderTest, GetInstanceCachesOnlyWhatItFinds) {
 
 TEST_F(DataLoaderTest, StreamingAssetsAtAnAddressComeThroughADownload) {
   data_test::LocalContentServer server;
-  server.Put("/pkg/doc.xml", Xml::SaveString(Sample()));
+  server.Put("/pkg/doc.xml", ConfigXml::SaveString(Sample()));
   engine_.application().streamingAssetsPath = server.Url("/pkg");
   DocLoader* l = Make<DocLoader>();
   l->Load();
@@ -278,7 +278,7 @@ TEST_F(DataLoaderTest, StreamingAssetsAtAnAddressComeThroughADownload) {
   // A folder given as a file address is downloaded too, not read within the Load call.
   const auto folder = root_ / "streaming folder";
   std::filesystem::create_directories(folder);
-  Xml::Save(Sample(), (folder / "doc.xml").string());
+  ConfigXml::Save(Sample(), (folder / "doc.xml").string());
   engine_.application().streamingAssetsPath = DataLoaderBase::FileUri(folder.string());
   EXPECT_NE(engine_.application().streamingAssetsPath.find("/streaming%20folder"),
             std::string::npos);

@@ -12,10 +12,10 @@ namespace {
 
 using game::I18nString;
 using game::LocaleData;
-using Xml = game::ObjectXMLSerializer<LocaleData>;
+using LocaleXml = game::ObjectXMLSerializer<LocaleData>;
 
 TEST(LocaleData, ReadsCulturesGroupsAndTranslationsInFileOrder) {
-  LocaleData d = Xml::LoadString(
+  LocaleData d = LocaleXml::LoadString(
       "<data><!-- c --><default_culture>en-US</default_culture>"
       "<available_cultures><culture>en-US</culture><culture>es-ES</culture></available_cultures>"
       "<text_groups><text_group id=\"g\">\n"
@@ -46,11 +46,11 @@ TEST(LocaleAsset, HoldsOneDocumentAndReadsBackFromAStream) {
       "</culture></available_cultures><text_groups><text_group id=\"g\"><text id=\"t\">"
       "<en-US>hi</en-US></text></text_group></text_groups></data>";
   game::LocaleAsset asset;
-  asset.SetData(Xml::LoadString(document));
+  asset.SetData(LocaleXml::LoadString(document));
   std::stringstream stream(game::ObjectXMLSerializer<game::LocaleAsset>::SaveString(asset));
   const auto back = game::LocaleAsset::Deserialize(stream);
   ASSERT_TRUE(back);
-  EXPECT_EQ(Xml::SaveString(back->Data()), Xml::SaveString(asset.Data()));
+  EXPECT_EQ(LocaleXml::SaveString(back->Data()), LocaleXml::SaveString(asset.Data()));
   EXPECT_EQ(back->Data().GetGroup("g")->Texts().size(), 1u);
   // A bare document or broken markup is no asset.
   for (const std::string& text : {document, std::string("<LocaleAsset><data>")}) {
@@ -64,14 +64,14 @@ TEST(LocaleData, TextOutsideAnElementFailsTheWholeDocument) {
        {"<data><text_groups><text_group id=\"g\">loose</text_group></text_groups></data>",
         "<data><text_groups><text_group id=\"g\"><text id=\"t\">loose</text></text_group>"
         "</text_groups></data>"}) {
-    EXPECT_THROW(Xml::LoadString(doc), game::XmlError) << doc;
+    EXPECT_THROW(LocaleXml::LoadString(doc), game::XmlError) << doc;
   }
 }
 
 TEST(LocaleData, TheGamesDocumentRoundTripsByteForByte) {
   const std::string text = data_test::ReadText(data_test::RepoAssets() / "xml/texts.xml");
-  LocaleData d = Xml::LoadString(text);
-  EXPECT_EQ(Xml::SaveString(d), text);
+  LocaleData d = LocaleXml::LoadString(text);
+  EXPECT_EQ(LocaleXml::SaveString(d), text);
   EXPECT_EQ(text, data_test::ReadText(data_test::RepoRoot() / "content/locale/texts.xml"))
       << "the built-in copy and the downloadable seed are the same document";
 }

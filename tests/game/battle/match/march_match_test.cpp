@@ -22,6 +22,7 @@
 #include "game/screens/menu/ui_monster_item.h"
 #include "game/services/tutorial_manager.h"
 #include "tests/common/unit_watch.h"
+#include "tests/common/unreachable_relay.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
 namespace menu_test {
@@ -30,28 +31,12 @@ namespace {
 using Side = game::SpawnLocator::SpawnSide;
 using Status = game::MonsterController::Status;
 
-// The relay is not there: the first poll reports the connection lost, and the search falls
-// back to the computer.
-class UnreachableRelay final : public relay::Transport {
- public:
-  bool Connect() override { return true; }
-  void Send(std::vector<std::uint8_t>, bool) override {}
-  void Poll(std::vector<relay::TransportEvent>& events) override {
-    if (!reported_) events.push_back({relay::TransportEvent::Type::Disconnected, {}, true});
-    reported_ = true;
-  }
-  void Disconnect() override {}
-
- private:
-  bool reported_ = false;
-};
-
 class MarchMatch : public MenuTest {
  protected:
   // Play on Home, the discard panel's first two cards and Ready: the match is in play.
   void PlayAgainstTheComputer() {
     game::PhotonManager::GetInstance()->SetTransportFactory(
-        [] { return std::make_unique<UnreachableRelay>(); });
+        [] { return std::make_unique<test_support::UnreachableRelay>(); });
     Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
     game::UIDiscardMonsters* panel = nullptr;
     ASSERT_TRUE(Pump([&] {

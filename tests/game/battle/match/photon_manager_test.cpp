@@ -6,6 +6,7 @@
 
 #include "engine/runtime/player_prefs.h"
 #include "game/battle/match/team_utils.h"
+#include "tests/common/unreachable_relay.h"
 #include "tests/game/battle/match/match_test_support.h"
 
 namespace {
@@ -268,25 +269,10 @@ TEST(PhotonManager, AnOpponentLeavingOnPurposeIsReportedAtOnce) {
   EXPECT_TRUE(a.manager->isOpponentDisconnected);
 }
 
-// A relay that cannot be reached: the link reports itself gone at once.
-class UnreachableTransport final : public relay::Transport {
- public:
-  bool Connect() override { return true; }
-  void Send(std::vector<std::uint8_t>, bool) override {}
-  void Poll(std::vector<relay::TransportEvent>& events) override {
-    if (!told_) events.push_back({relay::TransportEvent::Type::Disconnected, {}, true});
-    told_ = true;
-  }
-  void Disconnect() override {}
-
- private:
-  bool told_ = false;
-};
-
 TEST(PhotonManager, AFailedFirstConnectionFallsBackToTheComputer) {
   MakingWorld world;
   MakingDevice& a = world.Add("alice");
-  a.manager->SetTransportFactory([] { return std::make_unique<UnreachableTransport>(); });
+  a.manager->SetTransportFactory([] { return std::make_unique<test_support::UnreachableRelay>(); });
   relay::testing::RecordingListener heard;
   a.client->AddListener(&heard);
   a.manager->SearchGame();

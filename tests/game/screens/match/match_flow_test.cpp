@@ -38,6 +38,7 @@
 #include "game/screens/tutorials/ui_menu_tutorial.h"
 #include "game/services/tutorial_manager.h"
 #include "tests/common/match_harness.h"
+#include "tests/common/unreachable_relay.h"
 #include "tests/game/screens/menu/menu_fixture.h"
 
 namespace menu_test {
@@ -45,21 +46,6 @@ namespace {
 
 using Status = game::MonsterController::Status;
 const std::string kGame = "UI/UI Canvas/Game/";
-
-// No relay at the other end: the first poll reports the connection lost.
-class NoRelay final : public relay::Transport {
- public:
-  bool Connect() override { return true; }
-  void Send(std::vector<std::uint8_t>, bool) override {}
-  void Poll(std::vector<relay::TransportEvent>& events) override {
-    if (!reported_) events.push_back({relay::TransportEvent::Type::Disconnected, {}, true});
-    reported_ = true;
-  }
-  void Disconnect() override {}
-
- private:
-  bool reported_ = false;
-};
 
 class MatchFromTheMenu : public MenuTest {
  protected:
@@ -92,7 +78,7 @@ class MatchFromTheMenu : public MenuTest {
   // caller. Null when no panel came.
   game::UIDiscardMonsters* PlayUntilTheDiscardPanel() {
     game::PhotonManager::GetInstance()->SetTransportFactory(
-        [] { return std::make_unique<NoRelay>(); });
+        [] { return std::make_unique<test_support::UnreachableRelay>(); });
     Tap("UI/UI Canvas/Menu/Pages/Sections/Home/PlayButton");
     game::UIDiscardMonsters* panel = nullptr;
     Pump([&] {
@@ -207,7 +193,7 @@ TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
   BootToMenu();
   UseTestMatch();
   game::PhotonManager::GetInstance()->SetTransportFactory(
-      [] { return std::make_unique<NoRelay>(); });
+      [] { return std::make_unique<test_support::UnreachableRelay>(); });
   game::GameManager* manager = game::GameManager::GetInstance();
   game::UISearchGame* search = game::UISearchGame::GetInstance();
   game::UIGame* hud = game::UIGame::GetInstance();

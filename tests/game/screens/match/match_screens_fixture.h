@@ -24,6 +24,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/screens/match/ui_game.h"
 #include "game/screens/match/ui_search_game.h"
@@ -34,6 +35,13 @@
 #include "tests/game/battle/match/match_test_support.h"
 
 namespace match_screens_test {
+
+// The text of the label at `path` under the match window, or a note saying there is none.
+inline std::string TextAt(game::UIGame* game, const std::string& path) {
+  engine::Transform* t = game->transform()->Find(path);
+  auto* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
+  return label ? label->text() : "<no label at " + path + ">";
+}
 
 // The match screens of one device: its match window under a canvas of its engine, a camera over
 // the test arena and the player's hand on that device's screen. Each touch runs one frame of the

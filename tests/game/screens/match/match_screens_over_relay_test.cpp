@@ -26,12 +26,6 @@ using game::Team;
 using Status = game::MonsterController::Status;
 using Side = game::SpawnLocator::SpawnSide;
 
-std::string TextAt(game::UIGame* game, const std::string& path) {
-  engine::Transform* t = game->transform()->Find(path);
-  auto* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
-  return label ? label->text() : "<no label at " + path + ">";
-}
-
 class MatchScreensOverRelay : public ::testing::Test {
  protected:
   void SetUp() override {

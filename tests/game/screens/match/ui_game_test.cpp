@@ -10,12 +10,6 @@
 namespace match_screens_test {
 namespace {
 
-std::string TextAt(game::UIGame* game, const std::string& path) {
-  engine::Transform* t = game->transform()->Find(path);
-  auto* label = t ? t->gameObject()->GetComponent<engine::Text>() : nullptr;
-  return label ? label->text() : "<no label at " + path + ">";
-}
-
 TEST(UIGameClock, ShowsMinutesAndTwoDigitSeconds) {
   const std::pair<float, const char*> cases[] = {{65.3f, "1:05"}, {9.9f, "0:09"},  {10.5f, "0:10"},
                                                  {60.0f, "1:00"}, {70.0f, "1:10"}, {0.0f, "0:00"},
