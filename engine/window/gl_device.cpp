@@ -433,27 +433,24 @@ void GlDevice::Impl::DrawRun(MeshKind kind, std::size_t first, std::size_t count
   const Mesh& m = meshes[static_cast<std::size_t>(kind)];
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  // The run's instances: a mat4 takes four attribute slots, a mat3 three.
+  // The run's instances, one attribute slot per column: the model matrix takes four slots, the
+  // normal matrix three, the colour one.
   const std::size_t base = first * sizeof(Instance);
   constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-  for (GLuint c = 0; c < 4; ++c) {
-    glEnableVertexAttribArray(2 + c);
-    glVertexAttribPointer(
-        2 + c, 4, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(base + offsetof(Instance, model) + c * sizeof(glm::vec4)));
-    glVertexAttribDivisor(2 + c, 1);
-  }
-  for (GLuint c = 0; c < 3; ++c) {
-    glEnableVertexAttribArray(6 + c);
-    glVertexAttribPointer(
-        6 + c, 3, GL_FLOAT, GL_FALSE, stride,
-        reinterpret_cast<const void*>(base + offsetof(Instance, normal) + c * sizeof(glm::vec3)));
-    glVertexAttribDivisor(6 + c, 1);
-  }
-  glEnableVertexAttribArray(9);
-  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(base + offsetof(Instance, color)));
-  glVertexAttribDivisor(9, 1);
+  const auto columns = [&](GLuint slot, GLuint slots, GLint size, std::size_t offset) {
+    for (GLuint c = 0; c < slots; ++c) {
+      glEnableVertexAttribArray(slot + c);
+      glVertexAttribPointer(
+          slot + c, size, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<const void*>(base + offset +
+                                        c * static_cast<std::size_t>(size) * sizeof(float)));
+      glVertexAttribDivisor(slot + c, 1);
+    }
+  };
+  static_assert(sizeof(glm::vec4) == 4 * sizeof(float) && sizeof(glm::vec3) == 3 * sizeof(float));
+  columns(2, 4, 4, offsetof(Instance, model));
+  columns(6, 3, 3, offsetof(Instance, normal));
+  columns(9, 1, 4, offsetof(Instance, color));
   glDrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(count));
 }
