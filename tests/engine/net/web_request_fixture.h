@@ -1,7 +1,6 @@
 #pragma once
 // An engine with its web request service, a local HTTP server and a scratch folder.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
 #include "engine/runtime/engine.h"
+#include "tests/common/test_dir.h"
 #include "tests/engine/net/local_http_server.h"
 
 namespace net_test {
@@ -47,13 +47,7 @@ class WebRequestTest : public ::testing::Test {
   engine::Engine engine_;
 
  private:
-  static std::filesystem::path MakeScratch() {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("engine_net_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path MakeScratch() { return testing_support::TestDir("scratch"); }
   static engine::EngineDef MakeDef(const std::filesystem::path& scratch) {
     engine::EngineDef def = engine::DefaultEngineDef();
     def.persistentDataPath = (scratch / "data").string();

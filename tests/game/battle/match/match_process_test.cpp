@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/common/child_process.h"
+#include "tests/common/test_dir.h"
 #include "tests/game/battle/match/match_test_support.h"
 
 namespace {
@@ -19,9 +20,7 @@ using test_support::ChildProcess;
 using test_support::Clock;
 
 TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("match_processes_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::TestDir();
   auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "process-test-key");
   ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
   const std::string port = relayd.port;

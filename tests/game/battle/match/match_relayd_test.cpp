@@ -14,6 +14,7 @@
 #include "game/battle/arena/arena_logic.h"
 #include "tests/common/child_process.h"
 #include "tests/common/match_harness.h"
+#include "tests/common/test_dir.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ using test_support::Clock;
 using Side = game::SpawnLocator::SpawnSide;
 
 TEST(MatchOverRelayd, TwoProcessesPlayTheSameSpawnFightAndDefeat) {
-  const fs::path dir =
-      fs::path(::testing::TempDir()) / ("match_relayd_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::TestDir();
   auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "match-relayd-test-key");
   ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
   const fs::path keyFile = relayd.keyFile;

@@ -4,8 +4,6 @@
 // network. Every device and the relay share one manual clock that advances with the frames.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "game/battle/match/relay_engine_service.h"
 #include "platform/relay/lossy_transport.h"
 #include "tests/common/loopback_frames.h"
+#include "tests/common/test_dir.h"
 #include "tests/platform/relay/relay_test_support.h"
 
 namespace match_testing {
@@ -65,11 +64,9 @@ struct EventCounts {
 
 // A data folder per process and device: ctest runs test processes side by side.
 inline engine::EngineDef DeviceEngineDef(const std::string& name) {
-  const std::string base =
-      ::testing::TempDir() + "/match_" + std::to_string(::getpid()) + "_" + name;
   engine::EngineDef def;
-  def.persistentDataPath = base;
-  def.assetsPath = base + "_assets";
+  def.persistentDataPath = testing_support::TestDir("match_" + name).string();
+  def.assetsPath = testing_support::TestDir("match_" + name + "_assets").string();
   return def;
 }
 
