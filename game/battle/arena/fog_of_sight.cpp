@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -55,36 +56,59 @@ constexpr std::size_t kRimChunk = 12;
 // and the box of a chunk of the rim.
 constexpr std::array<int, 2> kBoxRadius{1, int{kRimChunk} / 2 + 1};
 
+// The eight symmetric points of one step (x, y) of the midpoint circle, in the order they are
+// listed: (cx + sx * a, cy + sy * b) with (a, b) = (x, y), or (y, x) when swapped. Multiplying
+// by -1 is exact and c + (-d) is c - d, so these are the same floats as the plain sums.
+struct Octant {
+  float sx, sy;
+  bool swap;
+};
+constexpr std::array<Octant, 8> kOctants{{{1, 1, false},
+                                          {1, 1, true},
+                                          {-1, 1, false},
+                                          {-1, 1, true},
+                                          {-1, -1, false},
+                                          {-1, -1, true},
+                                          {1, -1, false},
+                                          {1, -1, true}}};
+
 // Bits [0, n) of a word, 0 <= n <= 64.
 Word LowBits(int n) {
   return n >= kWordBits ? ~Word{0} : (Word{1} << n) - 1;
 }
 
-// Sets bits [first, last) of a row of bits (first < last).
-void SetBitRange(Word* row, int first, int last) {
-  const int k0 = first / kWordBits, k1 = (last - 1) / kWordBits;
-  for (int k = k0; k <= k1; ++k) {
-    const int lo = std::max(first - k * kWordBits, 0),
-              hi = std::min(last - k * kWordBits, kWordBits);
-    row[k] |= LowBits(hi) & ~LowBits(lo);
-  }
-}
-
-// Eight bits spread into eight texels, clear where the bit is set, in the order of the bits.
-using EightTexels = std::array<std::uint8_t, 8>;
-constexpr std::array<EightTexels, 256> kEightTexels = [] {
-  std::array<EightTexels, 256> texels{};
-  for (unsigned b = 0; b < 256; ++b)
-    for (unsigned i = 0; i < 8; ++i) texels[b][i] = (b >> i) & 1u ? kClear : 0;
-  return texels;
-}();
-
 // One row of bits eroded by s texels along the row (0 < s < 64): bit i of out is set when bits
-// i - s, i and i + s of in are; bits outside the row count as unset.
+// i - s, i and i + s of in are; bits outside the row count as set.
 void ErodeRow(const Word* in, Word* out, int words, int s) {
-  for (int k = 0; k < words; ++k) {
-    const Word prev = k > 0 ? in[k - 1] : 0;
-    const Word next = k + 1 < words ? in[k + 1] : 0;
+  int k = 0;
+#if defined(__SSE2__)
+  // Two words at a time; their neighbours are the words before and after each.
+  const __m128i all = _mm_set1_epi32(-1);
+  const __m128i by = _mm_cvtsi32_si128(s), back = _mm_cvtsi32_si128(kWordBits - s);
+  const auto load = [&](int at) {
+    return at + 2 <= words ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)) : all;
+  };
+  const auto pair = [](__m128i lo, __m128i hi) {  // (the high word of lo, the low word of hi)
+    return _mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(lo), _mm_castsi128_pd(hi), 1));
+  };
+  __m128i before = all, v = load(0);
+  for (; k + 2 <= words; k += 2) {
+    const __m128i after = load(k + 2);
+    const __m128i fromLeft =
+        _mm_or_si128(_mm_sll_epi64(v, by), _mm_srl_epi64(pair(before, v), back));
+    const __m128i fromRight =
+        _mm_or_si128(_mm_srl_epi64(v, by), _mm_sll_epi64(pair(v, after), back));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k),
+                     _mm_and_si128(v, _mm_and_si128(fromLeft, fromRight)));
+    before = v;
+    v = after;
+  }
+  if (k == words) return;
+  k = 0;  // an odd number of words: all of them one at a time
+#endif
+  for (; k < words; ++k) {
+    const Word prev = k > 0 ? in[k - 1] : ~Word{0};
+    const Word next = k + 1 < words ? in[k + 1] : ~Word{0};
     const Word fromLeft = (in[k] << s) | (prev >> (kWordBits - s));
     const Word fromRight = (in[k] >> s) | (next << (kWordBits - s));
     out[k] = in[k] & fromLeft & fromRight;
@@ -92,16 +116,14 @@ void ErodeRow(const Word* in, Word* out, int words, int s) {
 }
 
 // Rows of bits eroded by s rows: row j of out is set where rows j - s, j and j + s of in are;
-// rows outside the mask count as unset.
+// rows outside the mask count as set.
 void ErodeColumns(const std::vector<Word>& in, std::vector<Word>& out, int rows, int words, int s) {
   const auto row = [&](int j) { return in.data() + static_cast<std::size_t>(j) * words; };
   for (int j = 0; j < rows; ++j) {
     Word* o = out.data() + static_cast<std::size_t>(j) * words;
-    if (j - s < 0 || j + s >= rows) {
-      std::fill(o, o + words, Word{0});
-      continue;
-    }
-    const Word *a = row(j - s), *b = row(j), *c = row(j + s);
+    const Word* b = row(j);
+    const Word* a = j - s >= 0 ? row(j - s) : b;
+    const Word* c = j + s < rows ? row(j + s) : b;
     for (int k = 0; k < words; ++k) o[k] = a[k] & b[k] & c[k];
   }
 }
@@ -184,12 +206,11 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
     material_->SetFloat("_FogBlurDistance", blurDist);
   }
   // Writes only ever raise a texel to the larger value, so the result does not depend on the
-  // order of the writes: all hard discs go first, as one bitmap of their union that then
-  // writes every texel once, and most rim points land in blocks that are already clear, which
-  // the bitmaps built from the hard discs tell at a glance.
-  const float scale = static_cast<float>(mask_width_) / size;
+  // order of the writes: all hard discs go first, as counts of the runs over each texel that
+  // then write every texel once, and most rim points land in blocks that are already clear,
+  // which bitmaps built from the hard discs tell at a glance.
   const auto radiusOf = [&](const Sight& s) {
-    return std::min(scale * s.range - 1.0f, kMaxRadius);
+    return std::min(static_cast<float>(mask_width_) * s.range / size - 1.0f, kMaxRadius);
   };
   const auto centreOf = [&](const Sight& s, float& u, float& v) {
     const glm::vec2 uv = TexelCoordinates(s.position);
@@ -199,7 +220,10 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
     return true;
   };
   bit_words_ = (mask_width_ + kWordBits - 1) / kWordBits;
-  hard_bits_.assign(static_cast<std::size_t>(bit_words_) * mask_height_, Word{0});
+  hard_bits_.resize(static_cast<std::size_t>(bit_words_) * mask_height_);
+  if (run_ends_.size() != mask_.size()) run_ends_.assign(mask_.size(), 0);
+  mask_written_ = false;
+  pending_discs_ = 0;
   float u = 0.0f, v = 0.0f;
   for (const Sight& s : sights)
     if (centreOf(s, u, v)) DrawHardDisc(Nearest(u), Nearest(v - 0.5f), Nearest(radiusOf(s)));
@@ -212,8 +236,9 @@ void SightFogEffect::Refresh(std::span<const Sight> sights) {
   texture_->Apply(false);
 }
 
-// The widest run of each row of a disc of this radius, rows -radius..radius: the same for every
-// disc of the radius, so kept for the radii of the mask's size (units keep their sight ranges).
+// The widest run of each row of a disc of this radius, rows 0..radius from its centre row (row
+// -d has the same run as row d): the same for every disc of the radius, so kept for the radii of
+// the mask's size (units keep their sight ranges).
 const std::vector<int>& SightFogEffect::HalfWidths(int radius) {
   const auto r = static_cast<std::size_t>(radius);
   const bool kept = r < 2 * static_cast<std::size_t>(std::max(mask_width_, mask_height_));
@@ -224,17 +249,15 @@ const std::vector<int>& SightFogEffect::HalfWidths(int radius) {
     computed = &half_widths_[r];
   }
   std::vector<int>& widths = *computed;
-  widths.assign(2 * r + 1, 0);
+  widths.assign(r + 1, 0);
   const auto widen = [&](int row, int halfWidth) {
-    int& w = widths[static_cast<std::size_t>(row + radius)];
+    int& w = widths[static_cast<std::size_t>(row)];
     w = std::max(w, halfWidth);
   };
   int x = radius, y = 0, err = 1 - x;
   while (x >= y) {
     widen(x, y);
     widen(y, x);
-    widen(-y, x);
-    widen(-x, y);
     ++y;
     if (err < 0) {
       err += 2 * y + 1;
@@ -249,50 +272,117 @@ const std::vector<int>& SightFogEffect::HalfWidths(int radius) {
 // The midpoint circle with scan-line fill. Each step draws four horizontal runs centred on cx
 // (rows cy +- x with half width y, rows cy +- y with half width x), each from its left end up
 // to, not including, its right end. The runs of one row are nested, so the row ends up covered
-// by its widest run: the widths are gathered first and each row's run is set once in the bitmap
-// of the hard texels.
+// by its widest run. A run [left, right) adds one to the run count at left and takes one away
+// at right, so that summing a row from its start gives the number of runs over each texel;
+// the counts wrap at 256, which is why at most kMaxPendingDiscs discs are summed at once.
 void SightFogEffect::DrawHardDisc(int cx, int cy, int radius) {
   if (radius < 0) return;
-  const std::vector<int>& halfWidths = HalfWidths(radius);
-  const int rowFirst = std::max(cy - radius, 1), rowLast = std::min(cy + radius, mask_height_ - 2);
-  for (int row = rowFirst; row <= rowLast; ++row) {
-    const int w = halfWidths[static_cast<std::size_t>(row - cy + radius)];
-    const int left = std::max(cx - w, 1), right = std::min(cx + w, mask_width_ - 1);
-    if (left < right)
-      SetBitRange(hard_bits_.data() + static_cast<std::size_t>(row) * bit_words_, left, right);
-  }
-}
-
-// Every texel from the bitmap of the hard discs: clear where a disc covers it, else fogged.
-void SightFogEffect::WriteHardTexels() {
-  const int w = mask_width_;
-  for (int j = 0; j < mask_height_; ++j) {
-    const Word* bits = hard_bits_.data() + static_cast<std::size_t>(j) * bit_words_;
-    std::uint8_t* row = mask_.data() + static_cast<std::size_t>(j) * w;
-    int i = 0;
-    // Whole words: most are all fogged or all clear.
-    for (; i + kWordBits <= w; i += kWordBits) {
-      const Word word = bits[i / kWordBits];
-      if (word == 0 || word == ~Word{0}) {
-        std::memset(row + i, word == 0 ? 0 : kClear, kWordBits);
-        continue;
+  const int w = mask_width_, h = mask_height_;
+  if (cx - radius >= w - 1 || cx + radius <= 1 || cy - radius > h - 2 || cy + radius < 1) return;
+  if (pending_discs_ == kMaxPendingDiscs) WriteHardTexels();
+  ++pending_discs_;
+  const int* halfWidths = HalfWidths(radius).data();
+  // Row cy + d for d in [upFirst, upLast] and row cy - d for d in [downFirst, downLast] lie on
+  // the writable rows; both have the run of half width halfWidths[d].
+  const int upFirst = std::max(0, 1 - cy), upLast = std::min(radius, h - 2 - cy);
+  const int downFirst = std::max(1, cy - (h - 2)), downLast = std::min(radius, cy - 1);
+  const int bothFirst = std::max(upFirst, downFirst), bothLast = std::min(upLast, downLast);
+  std::uint8_t* centreRow = run_ends_.data() + static_cast<std::ptrdiff_t>(cy) * w;
+  // Columns are clamped to the writable ones only for a disc that reaches beyond them.
+  const auto rows = [&](auto clamped) {
+    const auto add = [&](int d, int side) {
+      const int half = halfWidths[d];
+      int left = cx - half, right = cx + half;
+      if constexpr (decltype(clamped)::value) {
+        left = std::clamp(left, 1, w - 1);
+        right = std::clamp(right, left, w - 1);
       }
-      for (int b = 0; b < kWordBits; b += 8)
-        std::memcpy(row + i + b, kEightTexels[(word >> b) & 0xffu].data(), 8);
+      std::uint8_t* row = centreRow + static_cast<std::ptrdiff_t>(side) * d * w;
+      ++row[left];
+      --row[right];
+    };
+    for (int d = bothFirst; d <= bothLast; ++d) {
+      add(d, 1);
+      add(d, -1);
     }
-    for (; i < w; i += 8) {
-      const auto eight = (bits[i / kWordBits] >> (i % kWordBits)) & 0xffu;
-      std::memcpy(row + i, kEightTexels[eight].data(),
-                  static_cast<std::size_t>(std::min(8, w - i)));
+    for (int d = upFirst; d <= std::min(upLast, bothFirst - 1); ++d) add(d, 1);
+    for (int d = std::max(upFirst, bothLast + 1); d <= upLast; ++d) add(d, 1);
+    for (int d = downFirst; d <= std::min(downLast, bothFirst - 1); ++d) add(d, -1);
+    for (int d = std::max(downFirst, bothLast + 1); d <= downLast; ++d) add(d, -1);
+  };
+  if (cx - radius >= 1 && cx + radius <= w - 1)
+    rows(std::false_type{});
+  else
+    rows(std::true_type{});
+}
+
+// Sums the pending run counts along each row: a texel under at least one run is clear, the
+// others keep what they had (fogged, the first time in a refresh). The counts go back to 0 and
+// the bitmap of the hard texels is rewritten from the mask.
+void SightFogEffect::WriteHardTexels() {
+  const int w = mask_width_, h = mask_height_;
+  const bool first = !mask_written_;
+  mask_written_ = true;
+  pending_discs_ = 0;
+  for (int j = 0; j < h; ++j) {
+    std::uint8_t* counts = run_ends_.data() + static_cast<std::size_t>(j) * w;
+    std::uint8_t* row = mask_.data() + static_cast<std::size_t>(j) * w;
+    Word* bits = hard_bits_.data() + static_cast<std::size_t>(j) * bit_words_;
+    int i = 0;
+    std::uint8_t sum = 0;
+#if defined(__SSE2__)
+    // Sixteen texels at a time: the prefix sum within the block in four shifted adds, plus the
+    // total of the row before it. The bitmap's bytes are written sixteen bits at a time
+    // (x86 is little-endian, so byte i / 8 holds bits i..i+7 of its word).
+    __m128i carry = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi8(-1);
+    auto* bitBytes = reinterpret_cast<std::uint8_t*>(bits);
+    for (; i + 16 <= w; i += 16) {
+      auto* in = reinterpret_cast<__m128i*>(counts + i);
+      __m128i x = _mm_loadu_si128(in);
+      _mm_storeu_si128(in, zero);
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 1));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 2));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+      x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+      const __m128i total =
+          _mm_shuffle_epi32(_mm_shufflehi_epi16(_mm_unpackhi_epi8(x, x), 0xff), 0xff);
+      x = _mm_add_epi8(x, carry);
+      carry = _mm_add_epi8(carry, total);
+      auto* out = reinterpret_cast<__m128i*>(row + i);
+      __m128i clear = _mm_andnot_si128(_mm_cmpeq_epi8(x, zero), ones);
+      if (!first) clear = _mm_or_si128(clear, _mm_loadu_si128(out));
+      _mm_storeu_si128(out, clear);
+      const auto sixteen = static_cast<std::uint16_t>(_mm_movemask_epi8(clear));
+      std::memcpy(bitBytes + i / 8, &sixteen, sizeof sixteen);
+    }
+    sum = static_cast<std::uint8_t>(_mm_cvtsi128_si32(carry));
+#endif
+    for (; i < w; ++i) {
+      sum = static_cast<std::uint8_t>(sum + counts[i]);
+      counts[i] = 0;
+      if (first) row[i] = 0;
+      if (sum != 0) row[i] = kClear;
+      if (i % kWordBits == 0) bits[i / kWordBits] = 0;
+      bits[i / kWordBits] |= Word{row[i] != 0} << (i % kWordBits);
     }
   }
 }
 
-// The bitmaps of the boxes that are all clear after the hard discs: level l marks the texels
-// whose box of radius kBoxRadius[l] is, each level built from the one below by erosion. The outer
-// ring is never clear, so no box that reaches beyond the mask counts as clear.
+// The bitmaps of the boxes in which no rim point can raise a texel: level l marks the texels
+// whose box of radius kBoxRadius[l] holds only clear texels and texels that are never written
+// (the outer ring, and beyond the mask), each level built from the one below by erosion.
 void SightFogEffect::BuildClearBoxes() {
-  const int h = mask_height_, words = bit_words_;
+  const int w = mask_width_, h = mask_height_, words = bit_words_;
+  for (int j = 0; j < h; ++j) {
+    Word* row = hard_bits_.data() + static_cast<std::size_t>(j) * words;
+    if (j == 0 || j == h - 1) {
+      std::fill(row, row + words, ~Word{0});
+      continue;
+    }
+    row[0] |= Word{1};
+    row[(w - 1) / kWordBits] |= ~LowBits((w - 1) % kWordBits);
+  }
   const std::size_t total = static_cast<std::size_t>(words) * h;
   bits_scratch_.resize(total);
   const std::vector<Word>* below = &hard_bits_;
@@ -329,57 +419,60 @@ bool SightFogEffect::BoxClear(std::size_t level, int tx, int ty) const {
 void SightFogEffect::SoftPoint(float px, float py, int tx, int ty) {
   const int w = mask_width_, h = mask_height_;
   if (tx + 1 < 1 || ty + 1 < 1 || tx - 1 >= w - 1 || ty - 1 >= h - 1) return;
-  std::uint8_t* centre = mask_.data() + static_cast<std::size_t>(ty) * w + tx;
-  const bool inside = tx - 1 >= 1 && ty - 1 >= 1 && tx + 1 < w - 1 && ty + 1 < h - 1;
+  std::uint8_t* centre = mask_.data() + static_cast<std::ptrdiff_t>(ty) * w + tx;
   const float ox = px - (static_cast<float>(tx) + 0.5f), oy = py - (static_cast<float>(ty) + 0.5f);
-  const float dx2[3] = {(ox + 1.0f) * (ox + 1.0f), ox * ox, (ox - 1.0f) * (ox - 1.0f)};
-  const float dy2[3] = {(oy + 1.0f) * (oy + 1.0f), oy * oy, (oy - 1.0f) * (oy - 1.0f)};
-  const auto raise = [](std::uint8_t& alpha, float distance2) {
-    // min and max rather than a clamp: no branch (the distance is never a NaN).
-    const float f = std::min(std::max(1.0f - 0.333f * distance2, 0.0f), 1.0f);
-    alpha = std::max(alpha, static_cast<std::uint8_t>(255.0f * f));
-  };
-  if (inside) {
+  // alpha[4 j + i]: the texel at column tx + i - 1 of row ty + j - 1.
+  alignas(16) std::array<std::uint8_t, 16> alpha{};
 #if defined(__SSE2__)
-    // The same float operations, four texels a row at once; the fourth lane is far enough to
-    // give 0, which leaves its texel as it was.
-    const __m128 dx = _mm_setr_ps(dx2[0], dx2[1], dx2[2], 4.0f);
-    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-    for (int j = 0; j < 3; ++j) {
-      const __m128 d = _mm_add_ps(dx, _mm_set1_ps(dy2[j]));
-      const __m128 f =
-          _mm_min_ps(_mm_max_ps(_mm_sub_ps(one, _mm_mul_ps(_mm_set1_ps(0.333f), d)), zero), one);
-      const __m128i v = _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(255.0f), f));
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), v);
+  // The same float operations as one texel at a time, four texels a row at once: o + 1, o + 0
+  // and o + (-1) are o + 1, o and o - 1 exactly. The fourth lane lies far enough to give 0.
+  const __m128 ox4 = _mm_add_ps(_mm_set1_ps(ox), _mm_setr_ps(1.0f, 0.0f, -1.0f, 4.0f));
+  const __m128 oy4 = _mm_add_ps(_mm_set1_ps(oy), _mm_setr_ps(1.0f, 0.0f, -1.0f, 0.0f));
+  const __m128 dx2 = _mm_mul_ps(ox4, ox4), dy2 = _mm_mul_ps(oy4, oy4);
+  // 1 - 0.333 d never exceeds 1 (d >= 0), and a negative one truncates to a negative integer
+  // that the packing saturates to 0: the same bytes as clamping to [0, 1] first.
+  const auto row = [&](__m128 rowDy2) {
+    const __m128 f =
+        _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_set1_ps(0.333f), _mm_add_ps(dx2, rowDy2)));
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(255.0f), f));
+  };
+  __m128i bytes = _mm_packus_epi16(
+      _mm_packs_epi32(row(_mm_shuffle_ps(dy2, dy2, 0x00)), row(_mm_shuffle_ps(dy2, dy2, 0x55))),
+      _mm_packs_epi32(row(_mm_shuffle_ps(dy2, dy2, 0xaa)), _mm_setzero_si128()));
+  if (tx - 1 >= 1 && ty - 1 >= 1 && tx + 1 < w - 1 && ty + 1 < h - 1) {
+    // Inside the writable texels: four texels a row at once (the fourth gets its own value).
+    for (int j = 0; j < 3; ++j, bytes = _mm_srli_si128(bytes, 4)) {
       std::uint8_t* texels = centre + (j - 1) * w - 1;
       int old = 0;
       std::memcpy(&old, texels, 4);
       const int raised = _mm_cvtsi128_si32(_mm_max_epu8(_mm_cvtsi32_si128(old), bytes));
       std::memcpy(texels, &raised, 4);
     }
-#else
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) raise(centre[(j - 1) * w + (i - 1)], dx2[i] + dy2[j]);
-#endif
     return;
   }
+  _mm_store_si128(reinterpret_cast<__m128i*>(alpha.data()), bytes);
+#else
+  const float dx2[3] = {(ox + 1.0f) * (ox + 1.0f), ox * ox, (ox - 1.0f) * (ox - 1.0f)};
+  const float dy2[3] = {(oy + 1.0f) * (oy + 1.0f), oy * oy, (oy - 1.0f) * (oy - 1.0f)};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const float f = std::min(std::max(1.0f - 0.333f * (dx2[i] + dy2[j]), 0.0f), 1.0f);
+      alpha[static_cast<std::size_t>(4 * j + i)] = static_cast<std::uint8_t>(255.0f * f);
+    }
+#endif
   for (int j = 0; j < 3; ++j) {
     if (ty + j - 1 < 1 || ty + j - 1 >= h - 1) continue;
     for (int i = 0; i < 3; ++i) {
       if (tx + i - 1 < 1 || tx + i - 1 >= w - 1) continue;
-      raise(centre[(j - 1) * w + (i - 1)], dx2[i] + dy2[j]);
+      std::uint8_t& texel = centre[(j - 1) * w + (i - 1)];
+      texel = std::max(texel, alpha[static_cast<std::size_t>(4 * j + i)]);
     }
   }
 }
 
 // The midpoint circle in floating point; each step gives eight symmetric points. The steps are
 // listed first (kept for the sight's slot: they depend on the radius alone, and units keep their
-// sight ranges) and the points then drawn one octant after the other. Along an octant both texel
-// coordinates of its points only grow or only shrink (x only ever steps down by one and y up by
-// one, exactly, and rounding keeps the order), so the 3 x 3 blocks of a stretch of points lie in
-// the box spanned by the blocks of its two ends. A stretch whose box is all clear, or wholly off
-// the writable texels, is left at once; a longer one is otherwise split in two, and each point of
-// a short one whose own block is clear costs one bit.
+// sight ranges).
 const std::vector<glm::vec2>& SightFogEffect::RimSteps(std::size_t slot, float radius) {
   const bool kept = radius < 2.0f * static_cast<float>(std::max(mask_width_, mask_height_));
   if (kept && slot >= rim_steps_.size()) rim_steps_.resize(slot + 1);
@@ -401,38 +494,102 @@ const std::vector<glm::vec2>& SightFogEffect::RimSteps(std::size_t slot, float r
   return entry.steps;
 }
 
+// The steps are taken in stretches of kRimChunk, all eight octants of a stretch at once. Along
+// an octant both texel coordinates of its points only grow or only shrink (x only ever steps
+// down by one and y up by one, exactly, and rounding keeps the order), so the 3 x 3 blocks of a
+// stretch lie in the box spanned by the blocks of its two ends: a stretch whose box holds
+// nothing a point could raise, or that lies wholly off the writable texels, is left at once, and
+// each point of the others whose own block holds nothing to raise costs one bit.
 void SightFogEffect::DrawSoftRim(std::size_t slot, float cx, float cy, float radius) {
   if (radius < 0.0f) return;
   const std::vector<glm::vec2>& steps = RimSteps(slot, radius);
-  const int lastColumn = mask_width_ - 2, lastRow = mask_height_ - 2;
-  const auto octant = [&](auto point) {
-    const std::size_t n = steps.size();
-    for (std::size_t first = 0; first < n; first += kRimChunk) {
-      const std::size_t last = std::min(first + kRimChunk, n);
-      const glm::vec2 a = point(steps[first]), b = point(steps[last - 1]);
-      const int ax = FloorToInt(a.x), ay = FloorToInt(a.y);
-      const int bx = FloorToInt(b.x), by = FloorToInt(b.y);
-      const int xMin = std::min(ax, bx), xMax = std::max(ax, bx);
-      const int yMin = std::min(ay, by), yMax = std::max(ay, by);
-      if (xMax + 1 < 1 || yMax + 1 < 1 || xMin - 1 > lastColumn || yMin - 1 > lastRow) continue;
-      const int xc = (xMin + xMax) >> 1, yc = (yMin + yMax) >> 1;
-      if (std::max(xMax - xc, yMax - yc) + 1 <= kBoxRadius[1] && BoxClear(1, xc, yc)) continue;
+  const std::size_t n = steps.size();
+  for (std::size_t first = 0; first < n; first += kRimChunk) {
+    const std::size_t last = std::min(first + kRimChunk, n);
+    unsigned open = OpenOctants(cx, cy, steps[first], steps[last - 1]);
+    while (open != 0) {
+      const Octant& octant = kOctants[static_cast<std::size_t>(std::countr_zero(open))];
+      open &= open - 1;
       for (std::size_t k = first; k < last; ++k) {
-        const glm::vec2 p = point(steps[k]);
-        const int tx = FloorToInt(p.x), ty = FloorToInt(p.y);
-        if (!BoxClear(0, tx, ty)) SoftPoint(p.x, p.y, tx, ty);
+        const glm::vec2& d = steps[k];
+        const float px = cx + octant.sx * (octant.swap ? d.y : d.x);
+        const float py = cy + octant.sy * (octant.swap ? d.x : d.y);
+        const int tx = FloorToInt(px), ty = FloorToInt(py);
+        if (!BoxClear(0, tx, ty)) SoftPoint(px, py, tx, ty);
       }
     }
+  }
+}
+
+// Bit o is set when the stretch of octant o between the steps a and b may raise a texel.
+unsigned SightFogEffect::OpenOctants(float cx, float cy, const glm::vec2& a,
+                                     const glm::vec2& b) const {
+#if defined(__SSE2__)
+  // Lanes 0-3 are octants 0-3; octants 4-7 have their offsets negated. Texel coordinates are
+  // packed to 16 bits with saturation: a stretch beyond +-32767 lies off the mask either way.
+  const __m128 cx4 = _mm_set1_ps(cx), cy4 = _mm_set1_ps(cy);
+  const auto floor4 = [](__m128 v) {
+    const __m128i t = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
   };
-  using V = glm::vec2;
-  octant([&](const V& d) { return V(cx + d.x, cy + d.y); });
-  octant([&](const V& d) { return V(cx + d.y, cy + d.x); });
-  octant([&](const V& d) { return V(cx - d.x, cy + d.y); });
-  octant([&](const V& d) { return V(cx - d.y, cy + d.x); });
-  octant([&](const V& d) { return V(cx - d.x, cy - d.y); });
-  octant([&](const V& d) { return V(cx - d.y, cy - d.x); });
-  octant([&](const V& d) { return V(cx + d.x, cy - d.y); });
-  octant([&](const V& d) { return V(cx + d.y, cy - d.x); });
+  const auto texels = [&](const glm::vec2& d, __m128i& x, __m128i& y) {
+    const __m128 along = _mm_setr_ps(d.x, d.y, -d.x, -d.y);
+    const __m128 across = _mm_setr_ps(d.y, d.x, d.y, d.x);
+    x = _mm_packs_epi32(floor4(_mm_add_ps(cx4, along)), floor4(_mm_sub_ps(cx4, along)));
+    y = _mm_packs_epi32(floor4(_mm_add_ps(cy4, across)), floor4(_mm_sub_ps(cy4, across)));
+  };
+  __m128i ax, ay, bx, by;
+  texels(a, ax, ay);
+  texels(b, bx, by);
+  const __m128i xMin = _mm_min_epi16(ax, bx), xMax = _mm_max_epi16(ax, bx);
+  const __m128i yMin = _mm_min_epi16(ay, by), yMax = _mm_max_epi16(ay, by);
+  const __m128i zero = _mm_setzero_si128();
+  // Wholly off the writable texels: every block ends before column 1 or starts past column
+  // maskWidth - 2 (the same for rows).
+  const __m128i off = _mm_or_si128(
+      _mm_or_si128(_mm_cmplt_epi16(xMax, zero), _mm_cmplt_epi16(yMax, zero)),
+      _mm_or_si128(_mm_cmpgt_epi16(xMin, _mm_set1_epi16(static_cast<short>(mask_width_ - 1))),
+                   _mm_cmpgt_epi16(yMin, _mm_set1_epi16(static_cast<short>(mask_height_ - 1)))));
+  const __m128i xc = _mm_srai_epi16(_mm_add_epi16(xMin, xMax), 1);
+  const __m128i yc = _mm_srai_epi16(_mm_add_epi16(yMin, yMax), 1);
+  const __m128i reach = _mm_max_epi16(_mm_sub_epi16(xMax, xc), _mm_sub_epi16(yMax, yc));
+  const __m128i fits = _mm_cmplt_epi16(reach, _mm_set1_epi16(static_cast<short>(kBoxRadius[1])));
+  const auto lanes = [](__m128i m) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(m, m))) & 0xffu;
+  };
+  const unsigned offLanes = lanes(off);
+  unsigned boxed = lanes(fits) & ~offLanes;
+  alignas(16) std::array<std::int16_t, 8> xs, ys;
+  _mm_store_si128(reinterpret_cast<__m128i*>(xs.data()), xc);
+  _mm_store_si128(reinterpret_cast<__m128i*>(ys.data()), yc);
+  unsigned clear = 0;
+  while (boxed != 0) {
+    const auto o = static_cast<std::size_t>(std::countr_zero(boxed));
+    boxed &= boxed - 1;
+    clear |= unsigned{BoxClear(1, xs[o], ys[o])} << o;
+  }
+  return ~(offLanes | clear) & 0xffu;
+#else
+  const int lastColumn = mask_width_ - 2, lastRow = mask_height_ - 2;
+  unsigned open = 0;
+  for (std::size_t o = 0; o < kOctants.size(); ++o) {
+    const Octant& octant = kOctants[o];
+    const auto texel = [&](const glm::vec2& d, int& tx, int& ty) {
+      tx = FloorToInt(cx + octant.sx * (octant.swap ? d.y : d.x));
+      ty = FloorToInt(cy + octant.sy * (octant.swap ? d.x : d.y));
+    };
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    texel(a, ax, ay);
+    texel(b, bx, by);
+    const int xMin = std::min(ax, bx), xMax = std::max(ax, bx);
+    const int yMin = std::min(ay, by), yMax = std::max(ay, by);
+    if (xMax + 1 < 1 || yMax + 1 < 1 || xMin - 1 > lastColumn || yMin - 1 > lastRow) continue;
+    const int xc = (xMin + xMax) >> 1, yc = (yMin + yMax) >> 1;
+    if (std::max(xMax - xc, yMax - yc) + 1 <= kBoxRadius[1] && BoxClear(1, xc, yc)) continue;
+    open |= 1u << o;
+  }
+  return open;
+#endif
 }
 
 bool SightFogEffect::QueryVisibility(const glm::vec3& position) const {

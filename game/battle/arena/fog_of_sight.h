@@ -96,6 +96,7 @@ class SightFogEffect : public engine::MonoBehaviour {
   bool BoxClear(std::size_t level, int tx, int ty) const;
   const std::vector<glm::vec2>& RimSteps(std::size_t slot, float radius);
   void DrawSoftRim(std::size_t slot, float cx, float cy, float radius);
+  unsigned OpenOctants(float cx, float cy, const glm::vec2& a, const glm::vec2& b) const;
   void SoftPoint(float px, float py, int tx, int ty);
 
   glm::vec3 origin_{0.0f};
@@ -105,6 +106,12 @@ class SightFogEffect : public engine::MonoBehaviour {
   // Per radius, the widest run of each row of its disc; scratch for a radius too large to keep.
   std::vector<std::vector<int>> half_widths_;
   std::vector<int> run_half_width_;
+  // Per texel, the hard runs that start there less those that end there (modulo 256), for the
+  // discs drawn since the mask was last written from them; all 0 between refreshes.
+  static constexpr int kMaxPendingDiscs = 255;
+  std::vector<std::uint8_t> run_ends_;
+  int pending_discs_ = 0;
+  bool mask_written_ = false;
   // Per sight, the offsets of its rim's steps and the radius they are for; scratch for a radius
   // too large to keep.
   struct KeptSteps {
@@ -114,7 +121,8 @@ class SightFogEffect : public engine::MonoBehaviour {
   std::vector<KeptSteps> rim_steps_;
   KeptSteps rim_scratch_;
   // One bit a texel, rows of bit_words_ words: the texels of the hard discs, and by level the
-  // texels whose box of a given radius is all clear after them (the radii in the source).
+  // texels whose box of a given radius holds nothing a rim point could raise (the radii in the
+  // source).
   int bit_words_ = 0;
   std::vector<std::uint64_t> hard_bits_;
   std::array<std::vector<std::uint64_t>, 2> clear_boxes_;

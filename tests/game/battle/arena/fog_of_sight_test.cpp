@@ -245,6 +245,30 @@ TEST_F(SightFogEffectTest, MatchesTheRulesWriteByWriteOnACrowdedArena) {
   }
 }
 
+// Cases the crowded frames above rarely meet.
+TEST_F(SightFogEffectTest, MatchesTheRulesWriteByWriteOnRareCases) {
+  fog_->Load();
+  fog_->Init({0, 0, -15}, {0, 0, 15}, arena_);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> near(-1.0f, 1.0f), range(2.0f, 6.0f);
+  std::vector<Sight> crowd;
+  for (int k = 0; k < 300; ++k) crowd.push_back({{near(rng), 0.0f, near(rng)}, range(rng)});
+  struct Case {
+    const char* what;
+    std::vector<Sight> sights;
+  } cases[] = {
+      // 256 * 2.8 / 36 - 1 and 256 / 36 * 2.8 - 1 are different floats, and so are the rims.
+      {"radius scaled as maskWidth * sight / size", {{{0.0f, 0.0f, 0.25f}, 2.8f}}},
+      {"300 discs over the same texels", crowd},
+  };
+  for (const Case& c : cases) {
+    fog_->Refresh(c.sights);
+    LiteralFog literal(256, 256);
+    const auto expected = literal.Draw(c.sights, fog_->origin(), fog_->size);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), fog_->mask().begin())) << c.what;
+  }
+}
+
 TEST_F(SightFogEffectTest, VisibilityTable) {
   InitSmall();
   // A large disc around the middle, clear up to the outer ring on every side.
