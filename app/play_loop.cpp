@@ -22,6 +22,7 @@
 #include "engine/window/input_mapper.h"
 #include "engine/window/window.h"
 #include "game/battle/units/battle_unit.h"
+#include "game/battle/units/titan.h"
 #endif
 
 namespace {
@@ -91,10 +92,11 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
               std::unique_ptr<engine::Window> window) {
   engine::InputMapper mapper(engine);
   engine::FrameRenderer renderer(engine);
-  // Units are drawn in their team's colour.
+  // Units are drawn in their team's colour, except the titans: each keeps its own line's colour
+  // (its material's), so the four stay apart; where they stand tells their side.
   renderer.scene().tint = [](const engine::GameObject& go) -> std::optional<glm::vec4> {
     const game::BattleUnit* unit = go.GetComponentInParent<game::BattleUnit>();
-    if (!unit) return std::nullopt;
+    if (!unit || dynamic_cast<const game::Titan*>(unit)) return std::nullopt;
     switch (unit->Team()) {
       case game::Team::Blue:
         return glm::vec4(0.25f, 0.5f, 0.95f, 1.0f);

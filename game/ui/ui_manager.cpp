@@ -1,5 +1,6 @@
 #include "game/ui/ui_manager.h"
 
+#include "engine/render/sprite.h"
 #include "engine/runtime/engine.h"
 #include "engine/ui/event_system.h"
 #include "game/data/config.h"
@@ -10,6 +11,7 @@ namespace game {
 void UIManager::Fields(engine::FieldVisitor& v) {
   GameController::Fields(v);
   v.Field("crests", crests);
+  v.Field("crestAtlas", crestAtlas);
 }
 
 void UIManager::Init() {
@@ -27,13 +29,12 @@ void UIManager::Init() {
       LogError("Crest sprite '{0}' names no kind; it is skipped", name);
       continue;
     }
-    const engine::Sprite* sprite = engine::Sprites::Find(name);
     auto it = std::find_if(crest_feature_map_.begin(), crest_feature_map_.end(),
                            [&](const auto& e) { return e.first == *features; });
     if (it != crest_feature_map_.end())
-      it->second = sprite;
+      it->second = name;
     else
-      crest_feature_map_.emplace_back(*features, sprite);
+      crest_feature_map_.emplace_back(*features, name);
   }
   InitCompleted();
 }
@@ -61,10 +62,22 @@ void UIManager::LoadConfigVars(LoadStage& stage) {
   stage.Complete();
 }
 
+const engine::Sprite* UIManager::FindCrest(const std::string& name) const {
+  engine::SpriteLibrary& library = engine::Sprites::library();
+  engine::SpriteLibrary::Lookup result;
+  std::shared_ptr<const engine::Sprite> sprite;
+  if (!crestAtlas.empty()) sprite = library.TryFind(crestAtlas, name, &result);
+  if (!sprite) sprite = library.TryFind({}, name, &result);
+  if (!sprite && missing_crests_.insert(name).second)
+    LogError("Crest sprite '{0}' is neither in atlas '{1}' nor loaded on its own", name,
+             crestAtlas);
+  return sprite.get();
+}
+
 std::vector<const engine::Sprite*> UIManager::GetCrests(Features features) const {
   std::vector<const engine::Sprite*> out;
-  for (const auto& [kind, sprite] : crest_feature_map_)
-    if (HasAll(features, kind)) out.push_back(sprite);
+  for (const auto& [kind, name] : crest_feature_map_)
+    if (HasAll(features, kind)) out.push_back(FindCrest(name));
   return out;
 }
 

@@ -2,6 +2,7 @@
 // The UI's start-up loader and service point: links the loading window to the loader manager,
 // reads the UI settings of the configuration ("ui_anim_time", "debug") and keeps the crest
 // sprites of the monster and titan kinds.
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,12 +21,17 @@ class UIManager : public GameController<UIManager> {
 
   GameDebug::Tag DebugTag() const override { return GameDebug::Tag::UI; }
 
-  // Crest sprite names ("crest_Human", ...), looked up in the sprite atlases.
+  // Crest sprite names ("crest_Human", ...) and the atlas they are in. The map from kinds to
+  // crests is built from the names at start-up, before any atlas need be loaded; the sprites are
+  // looked up when a crest is asked for (the atlas loads on that first use), in `crestAtlas`
+  // first, then among the sprites loaded or registered by name.
   std::vector<std::string> crests;
+  std::string crestAtlas = "Crests";
 
   std::vector<const engine::Sprite*> GetCrests(Features features) const;
   const engine::Sprite* GetCrest(Features features) const;
-  const std::vector<std::pair<Features, const engine::Sprite*>>& crestFeatureMap() const {
+  // Each kind with the name of its crest sprite, in the order of `crests`.
+  const std::vector<std::pair<Features, std::string>>& crestFeatureMap() const {
     return crest_feature_map_;
   }
   bool IsPointerOverUI() const;
@@ -38,7 +44,9 @@ class UIManager : public GameController<UIManager> {
 
  private:
   void LoadConfigVars(LoadStage& stage);
-  std::vector<std::pair<Features, const engine::Sprite*>> crest_feature_map_;
+  const engine::Sprite* FindCrest(const std::string& name) const;
+  std::vector<std::pair<Features, std::string>> crest_feature_map_;
+  mutable std::set<std::string, std::less<>> missing_crests_;  // reported once each
   bool is_debug_ = false;
 };
 

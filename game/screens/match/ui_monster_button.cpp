@@ -59,8 +59,13 @@ void UIMonsterMenu::Load() {
   GameManager* manager = GameManager::GetInstance();
   if (!manager) return;
   const auto controllers = manager->LocalPlayerMonsterControllers();
-  for (std::size_t i = 0; i < controllers.size() && i < buttons_.size(); ++i)
-    buttons_[i]->Init(controllers[i]);
+  // A side with fewer monsters than the menu has buttons leaves the rest out of sight: they have
+  // nothing to show or launch.
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const bool used = i < controllers.size();
+    buttons_[i]->gameObject()->SetActive(used);
+    if (used) buttons_[i]->Init(controllers[i]);
+  }
 }
 
 void UIMonsterMenu::Release() {

@@ -93,7 +93,7 @@ class UIMonsterButton : public engine::MonoBehaviour,
 class UIMonsterMenu : public engine::MonoBehaviour {
  public:
   void Init();
-  // One button per local monster controller, in order.
+  // One button per local monster controller, in order; buttons beyond them are hidden.
   void Load();
   void Release();
   const std::vector<UIMonsterButton*>& Buttons() const { return buttons_; }

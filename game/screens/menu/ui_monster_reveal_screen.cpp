@@ -32,8 +32,10 @@ void UIMonsterRevealScreen::Init(MonsterData* monster) {
       b->SetInteractable(false);
     }
   }
-  if (UIMonsterItem* card = monsterItem.Get())
+  if (UIMonsterItem* card = monsterItem.Get()) {
     card->Init(monster, frameLoader.Get(), false, false, true);
+    card->ToogleAvailableGroup(true);
+  }
   Open();
 }
 

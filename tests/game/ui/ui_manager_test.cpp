@@ -98,4 +98,30 @@ TEST_F(UILoaderTest, CrestsMatchWhenAllTheirFlagsAreAsked) {
   EXPECT_TRUE(ui->Initialized());
 }
 
+// The start-up scene builds the map before any atlas is loaded: the crests are found in their
+// atlas when asked for, even one that arrived only after start-up.
+TEST_F(UILoaderTest, CrestsAreFoundInTheirAtlasLoadedAfterStartUp) {
+  auto* go = engine::GameObject::Create("UIManager");
+  go->SetActive(false);
+  auto* ui = go->AddComponent<game::UIManager>();
+  ui->crestAtlas = "LateCrests";
+  ui->crests = {"crest_Human", "crest_Night"};
+  go->SetActive(true);
+  ASSERT_EQ(ui->crestFeatureMap().size(), 2u);
+
+  std::string error;
+  auto atlas = engine::SpriteAtlas::FromJson(
+      "LateCrests",
+      R"({"width": 64, "height": 32, "sprites": [{"name": "crest_Human", "rect": [0, 0, 32, 32]},
+                                                 {"name": "crest_Night", "rect": [32, 0, 32, 32]}]})",
+      "late_crests.json", "", &error);
+  ASSERT_TRUE(atlas) << error;
+  engine::Sprites::library().AddAtlas(std::move(*atlas));
+  const engine::Sprite* night = ui->GetCrest(game::Features::Night);
+  ASSERT_NE(night, nullptr);
+  EXPECT_EQ(night->name(), "crest_Night");
+  EXPECT_EQ(night->rect().x, 32.0f);
+  EXPECT_EQ(ui->GetCrest(game::Features::Forest), nullptr) << "no forest crest listed";
+}
+
 }  // namespace

@@ -5,10 +5,13 @@
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_surface.h"
+#include "engine/render/renderer.h"
 #include "game/battle/arena/fight_group.h"
 #include "game/battle/units/gem_guardian.h"
 #include "game/battle/units/minion.h"
 #include "game/battle/units/titan.h"
+#include "tests/common/glm_expect.h"
 #include "tests/common/match_harness.h"
 #include "tests/common/unit_watch.h"
 #include "tests/game/battle/units/unit_models.h"
@@ -75,6 +78,39 @@ TEST_F(ForestArenaTest, LanesLeadToTheOwnGemOrTheEnemyTitanAndShareFightGroupsCr
   EXPECT_EQ(groups[3]->GetSpawn(Team::Red), Spawn(Side::Center, Team::Red));
   EXPECT_FALSE(arena_->GemAchieved(Team::Blue));
   EXPECT_FALSE(arena_->GemAchieved(Team::Red));
+}
+
+// The ground is what a player sees of the arena and what the fog of sight shades: its box is the
+// walkable surface's own extent (lanes, approaches, gem lanes, titan stands), its top where the
+// units stand.
+TEST_F(ForestArenaTest, TheGroundSpansTheWalkableSurface) {
+  engine::GameObject* ground = engine::GameObject::Find("Ground");
+  ASSERT_NE(ground, nullptr);
+  auto* renderer = ground->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  const engine::Bounds box = renderer->bounds();
+
+  engine::Bounds walkable;
+  bool first = true;
+  for (const auto* source : ground->GetComponentsInChildren<engine::NavMeshSource>()) {
+    engine::NavMeshBuildSource geometry;
+    std::string error;
+    ASSERT_TRUE(source->Collect(geometry, &error)) << error;
+    for (const glm::vec3& v : geometry.vertices) {
+      if (first) walkable = engine::Bounds(v, glm::vec3(0.0f));
+      walkable.Encapsulate(v);
+      first = false;
+    }
+  }
+  ASSERT_FALSE(first) << "the ground holds the navigation sources";
+  test_support::ExpectNear(box.min(), walkable.min(), 1e-3f);
+  test_support::ExpectNear(box.max(), walkable.max(), 1e-3f);
+  EXPECT_NEAR(box.max().y, 0.0f, 1e-3f) << "units stand on the ground's top";
+  for (Team team : {Team::Blue, Team::Red}) {
+    EXPECT_TRUE(box.Contains(arena_->GetLocator<game::TitanLocator>(team)->Position()));
+    for (Side side : {Side::Left, Side::Center, Side::Right})
+      EXPECT_TRUE(box.Contains(Spawn(side, team)->Position()));
+  }
 }
 
 TEST_F(ForestArenaTest, UnitsOfCrossedLanesMeetAndTitanLanesReachTheTitan) {

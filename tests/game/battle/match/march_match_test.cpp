@@ -8,9 +8,13 @@
 #include <string>
 
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "game/battle/arena/arena_logic.h"
+#include "game/battle/arena/fog_of_sight.h"
 #include "game/battle/camera/game_camera.h"
+#include "game/battle/content/arena_scene.h"
 #include "game/battle/match/game_manager.h"
 #include "game/battle/match/photon_manager.h"
 #include "game/battle/units/monster.h"
@@ -158,6 +162,33 @@ TEST_F(MarchMatch, AMatchAgainstTheComputerEndsByTheClockOrATitan) {
       TitanHitPoints(game::Team::Blue) == 0.0f || TitanHitPoints(game::Team::Red) == 0.0f;
   EXPECT_TRUE(byTitan || manager_->TimeLeft() == 0.0f);
   EXPECT_TRUE(watch.Stuck().empty()) << watch.Report();
+}
+
+// What the window shows of a match: the fog of sight lies on the arena's ground, its square
+// spans the whole ground (the titans' stands too), and the player's own titan stands on ground
+// it sees.
+TEST_F(MarchMatch, TheFogOfSightCoversTheGroundAndTheOwnTitanSeesItsStand) {
+  BootToMenu();
+  PlayAgainstTheComputer();
+  engine::GameObject* ground = nullptr;
+  for (engine::GameObject* root : manager_->Arena()->Scene()->RootObjects())
+    if (root->name() == "Ground") ground = root;
+  ASSERT_NE(ground, nullptr);
+  const auto* renderer = ground->GetComponent<engine::Renderer>();
+  const std::shared_ptr<engine::Material> material = renderer->sharedMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material, manager_->Arena()->Scene()->Material()) << "the material the fog is on";
+  EXPECT_NE(material->GetTexture("_FogMask"), nullptr);
+  const engine::Bounds box = renderer->bounds();
+  const game::SightFogEffect* fog = manager_->SightFog();
+  const glm::vec3 corner = fog->origin();
+  EXPECT_LE(corner.x, box.min().x);
+  EXPECT_LE(corner.z, box.min().z);
+  EXPECT_GE(corner.x + fog->size, box.max().x);
+  EXPECT_GE(corner.z + fog->size, box.max().z);
+  Advance(0.5f);
+  EXPECT_TRUE(material->HasProperty("_FogRect")) << "refreshed while playing";
+  EXPECT_TRUE(fog->QueryVisibility(*manager_->GetTitan(game::Team::Blue)));
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 
 #include <fstream>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
 
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/bundle.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/render/material.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
 #include "game/battle/audio/audio_manager.h"
 #include "game/battle/units/minion.h"
 #include "game/foundation/extensions/scene_object_extensions.h"
@@ -133,6 +140,25 @@ TEST_F(UnitContentTest, EveryUnitModelCarriesWhatItsLayersNeed) {
           EXPECT_TRUE(sounds.count(sound)) << sound;
         }
     }
+}
+
+// The four titans are told apart by their colour, in the selector's preview and on the arena.
+TEST_F(UnitContentTest, EachTitanLineHasAColourOfItsOwn) {
+  std::vector<std::pair<std::string, glm::vec3>> colours;
+  for (const char* name : {"forest", "human", "mechanical", "night"}) {
+    engine::GameObject* model = Model("titans", name);
+    ASSERT_NE(model, nullptr) << name;
+    auto* body = model->GetComponentInChildren<engine::SkinnedMeshRenderer>(true);
+    ASSERT_NE(body, nullptr) << name;
+    auto material = body->sharedMaterial();
+    ASSERT_TRUE(material && material->HasProperty(engine::Material::kColor)) << name;
+    const engine::Color c = material->color();
+    colours.emplace_back(name, glm::vec3(c.r, c.g, c.b));
+  }
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    for (std::size_t j = i + 1; j < colours.size(); ++j)
+      EXPECT_GT(glm::distance(colours[i].second, colours[j].second), 0.2f)
+          << colours[i].first << " and " << colours[j].first << " look alike";
 }
 
 TEST_F(UnitContentTest, AForestMinionMarchesAndHitsAtItsCatalogueAttackSpeed) {

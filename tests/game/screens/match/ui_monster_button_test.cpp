@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/ui/image.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/foundation/pools/pooleable_behaviour.h"
 #include "game/screens/match/ui_monster_button.h"
@@ -39,6 +40,20 @@ class LaunchTest : public MatchScreensTest {
         ->GetComponent<game::UIMonsterButton>();
   }
 };
+
+// The menu has five buttons and the test army two monsters: the other three have nothing to
+// show or launch and stay out of sight.
+TEST_F(LaunchTest, OnlyTheArmysMonstersHaveButtons) {
+  const std::size_t army = device_->manager->LocalPlayerMonsterControllers().size();
+  ASSERT_EQ(army, 2u);
+  for (int i = 0; i < 5; ++i) {
+    game::UIMonsterButton* button = ButtonComponent(i);
+    EXPECT_EQ(button->gameObject()->activeInHierarchy(), i < static_cast<int>(army)) << i;
+    if (i < static_cast<int>(army)) {
+      EXPECT_EQ(button->thumbnail->sprite(), Controller(i)->Code());
+    }
+  }
+}
 
 TEST_F(LaunchTest, DragOntoASpawnPointLaunchesTheMonsterThere) {
   using Side = game::SpawnLocator::SpawnSide;

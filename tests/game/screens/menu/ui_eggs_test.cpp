@@ -4,6 +4,7 @@
 // their experience granted up to a level-up.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/text.h"
 #include "game/screens/menu/ui_buy_gold_with_gems.h"
@@ -16,6 +17,7 @@
 #include "game/screens/overlays/error_handler_object.h"
 #include "game/services/currency_manager.h"
 #include "game/services/egg_manager.h"
+#include "game/services/monster_data.h"
 #include "game/services/monster_manager.h"
 #include "game/services/player_manager.h"
 #include "game/services/playfab_manager.h"
@@ -98,6 +100,19 @@ class EggsPage : public MenuTest {
       return reveal->gameObject()->activeSelf() && reveal->continueButton->interactable();
     })) << Errors();
     Advance(1.0f);
+    // The card shows the hatched monster: its name, its picture and the frames of its kinds.
+    game::UIMonsterItem* card = reveal->monsterItem.Get();
+    ASSERT_NE(card->Monster(), nullptr);
+    ASSERT_TRUE(card->nameLabel.Get() && card->availableGroup.Get() && card->thumbnail.Get() &&
+                card->leftFrameImage.Get() && card->rightFrameImage.Get())
+        << "the card's parts are bound";
+    EXPECT_EQ(card->nameLabel->text(), card->Monster()->Name());
+    EXPECT_FALSE(card->nameLabel->text().empty());
+    EXPECT_TRUE(card->availableGroup->activeInHierarchy());
+    EXPECT_EQ(card->thumbnail->sprite(), card->Monster()->Code());
+    EXPECT_TRUE(card->thumbnail->hasSprite()) << Errors();
+    EXPECT_TRUE(card->leftFrameImage->hasSprite()) << Errors();
+    EXPECT_TRUE(card->rightFrameImage->hasSprite());
     Tap(reveal->continueButton.Get());
     Advance(1.5f);
     EXPECT_FALSE(reveal->gameObject()->activeSelf());

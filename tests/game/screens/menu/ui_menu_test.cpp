@@ -68,10 +68,17 @@ TEST_F(MenuFlow, FreshPlayerNamesThemselfChoosesATitanAndSwitchesPages) {
   EXPECT_FLOAT_EQ(selector->AnimValue(), 1.0f);
   EXPECT_FLOAT_EQ(menu->ButtonsAnimValue(), 0.0f);
   EXPECT_TRUE(selector->unlockValueGroup->activeSelf());
+  // Each titan shows the crest of its own kind, found in the crest atlas.
+  engine::Image* crest = selector->crest.Get();
+  EXPECT_EQ(crest->sprite(), "crest_Human");
+  EXPECT_TRUE(crest->hasSprite()) << Errors();
   // A locked titan: its unlock price shows, and 100 crystals do not pay 300.
   Tap(sel + "NextButton");
   game::TitanData* locked = selector->Current();
   ASSERT_FALSE(locked->IsAvailable());
+  EXPECT_TRUE(crest->hasSprite());
+  EXPECT_NE(crest->sprite(), "crest_Human");
+  EXPECT_NE(crest->sprite(), "crest_None") << "a kind's own crest, not the catch-all";
   EXPECT_TRUE(selector->unlockButton->gameObject()->activeSelf());
   EXPECT_FALSE(selector->useButton->gameObject()->activeSelf());
   EXPECT_EQ(selector->unlockValue->text(), "300");
