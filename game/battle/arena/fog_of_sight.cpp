@@ -39,10 +39,17 @@ constexpr float kMaxRadius = 1 << 16;
 constexpr std::uint8_t kClear = 255;
 
 // floor() for the clamped texel range, without a library call.
+#if defined(__SSE2__)
+__m128i Floor4(__m128 x) {
+  const __m128i t = _mm_cvttps_epi32(x);
+  return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(x, _mm_cvtepi32_ps(t))));
+}
+#else
 int FloorToInt(float x) {
   const int t = static_cast<int>(x);
   return x < static_cast<float>(t) ? t - 1 : t;
 }
+#endif
 
 using Word = std::uint64_t;
 constexpr int kWordBits = 64;
@@ -510,6 +517,29 @@ void SightFogEffect::DrawSoftRim(std::size_t slot, float cx, float cy, float rad
     while (open != 0) {
       const Octant& octant = kOctants[static_cast<std::size_t>(std::countr_zero(open))];
       open &= open - 1;
+#if defined(__SSE2__)
+      // Four points at a time (the last step repeated past the end of the stretch).
+      const __m128 cx4 = _mm_set1_ps(cx), cy4 = _mm_set1_ps(cy);
+      for (std::size_t k = first; k < last; k += 4) {
+        const std::size_t count = std::min<std::size_t>(4, last - k);
+        const auto step = [&](std::size_t i) -> const glm::vec2& {
+          return steps[k + std::min(i, count - 1)];
+        };
+        const __m128 xs = _mm_setr_ps(step(0).x, step(1).x, step(2).x, step(3).x);
+        const __m128 ys = _mm_setr_ps(step(0).y, step(1).y, step(2).y, step(3).y);
+        const __m128 along = octant.swap ? ys : xs, across = octant.swap ? xs : ys;
+        const __m128 px4 = octant.sx > 0.0f ? _mm_add_ps(cx4, along) : _mm_sub_ps(cx4, along);
+        const __m128 py4 = octant.sy > 0.0f ? _mm_add_ps(cy4, across) : _mm_sub_ps(cy4, across);
+        alignas(16) std::array<float, 4> px, py;
+        alignas(16) std::array<int, 4> tx, ty;
+        _mm_store_ps(px.data(), px4);
+        _mm_store_ps(py.data(), py4);
+        _mm_store_si128(reinterpret_cast<__m128i*>(tx.data()), Floor4(px4));
+        _mm_store_si128(reinterpret_cast<__m128i*>(ty.data()), Floor4(py4));
+        for (std::size_t i = 0; i < count; ++i)
+          if (!BoxClear(0, tx[i], ty[i])) SoftPoint(px[i], py[i], tx[i], ty[i]);
+      }
+#else
       for (std::size_t k = first; k < last; ++k) {
         const glm::vec2& d = steps[k];
         const float px = cx + octant.sx * (octant.swap ? d.y : d.x);
@@ -517,6 +547,7 @@ void SightFogEffect::DrawSoftRim(std::size_t slot, float cx, float cy, float rad
         const int tx = FloorToInt(px), ty = FloorToInt(py);
         if (!BoxClear(0, tx, ty)) SoftPoint(px, py, tx, ty);
       }
+#endif
     }
   }
 }
@@ -528,15 +559,11 @@ unsigned SightFogEffect::OpenOctants(float cx, float cy, const glm::vec2& a,
   // Lanes 0-3 are octants 0-3; octants 4-7 have their offsets negated. Texel coordinates are
   // packed to 16 bits with saturation: a stretch beyond +-32767 lies off the mask either way.
   const __m128 cx4 = _mm_set1_ps(cx), cy4 = _mm_set1_ps(cy);
-  const auto floor4 = [](__m128 v) {
-    const __m128i t = _mm_cvttps_epi32(v);
-    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmplt_ps(v, _mm_cvtepi32_ps(t))));
-  };
   const auto texels = [&](const glm::vec2& d, __m128i& x, __m128i& y) {
     const __m128 along = _mm_setr_ps(d.x, d.y, -d.x, -d.y);
     const __m128 across = _mm_setr_ps(d.y, d.x, d.y, d.x);
-    x = _mm_packs_epi32(floor4(_mm_add_ps(cx4, along)), floor4(_mm_sub_ps(cx4, along)));
-    y = _mm_packs_epi32(floor4(_mm_add_ps(cy4, across)), floor4(_mm_sub_ps(cy4, across)));
+    x = _mm_packs_epi32(Floor4(_mm_add_ps(cx4, along)), Floor4(_mm_sub_ps(cx4, along)));
+    y = _mm_packs_epi32(Floor4(_mm_add_ps(cy4, across)), Floor4(_mm_sub_ps(cy4, across)));
   };
   __m128i ax, ay, bx, by;
   texels(a, ax, ay);
