@@ -11,9 +11,11 @@
 #include <glm/geometric.hpp>
 
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/routine/routine_scheduler.h"
 #include "engine/runtime/time.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/battle/camera/game_camera.h"
 #include "game/battle/content/content_manager.h"
@@ -277,6 +279,20 @@ TEST_F(MatchFromTheMenu, TheOpponentBringsWhatTheDiscardPanelLeavesIt) {
   game::UIDiscardMonsters* panel = PlayUntilTheDiscardPanel();
   ASSERT_NE(panel, nullptr) << Errors();
   EXPECT_EQ(panel->transform()->parent()->gameObject(), Object("UI/UI Canvas"));
+  // The loading window stays shown until the match load completes; the panel's backdrop hides
+  // it wholly: opaque, over the whole screen and later on the canvas.
+  game::UILoadScreen* loading = game::UILoadScreen::GetInstance();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(loading->window()->IsVisible());
+  auto* backdrop = panel->GetComponent<engine::Image>();
+  ASSERT_NE(backdrop, nullptr);
+  EXPECT_FLOAT_EQ(backdrop->EffectiveAlpha(), 1.0f);
+  EXPECT_GT(panel->transform()->GetSiblingIndex(), loading->transform()->GetSiblingIndex());
+  glm::vec3 corners[4];
+  engine::AsRectTransform(panel->transform())->GetWorldCorners(corners);
+  EXPECT_LE(std::max(corners[0].x, corners[0].y), 0.0f);
+  EXPECT_GE(corners[2].x, static_cast<float>(engine::Screen::width()));
+  EXPECT_GE(corners[2].y, static_cast<float>(engine::Screen::height()));
   std::vector<std::string> shown;
   for (const auto& card : panel->monsters) shown.push_back(card->State().Code);
   ASSERT_EQ(shown.size(), 5u);

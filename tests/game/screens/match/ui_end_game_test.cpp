@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 #include "game/screens/match/ui_end_game.h"
 #include "game/services/ads_manager.h"
 #include "game/services/platform_services.h"
@@ -49,6 +51,16 @@ TEST_F(EndPanelTest, ADefeatContinuesAtOnceAndTheMatchWindowResetsThePanel) {
   EXPECT_EQ(end_->p2ScoreText->text(), "1");
   EXPECT_FALSE(end_->crystalsReward->activeSelf()) << "no crystals won";
   EXPECT_FLOAT_EQ(end_->crystalText->transform()->localScale().x, 0.0f);
+  // Each reward shows its currency's icon from the icon atlas.
+  EXPECT_EQ(end_->goldIcon->sprite(), "gold");
+  EXPECT_EQ(end_->goldIcon->atlas(), "Icons");
+  EXPECT_TRUE(end_->goldIcon->hasSprite()) << "the gold icon's sprite is found";
+  engine::Transform* crystal = end_->transform()->Find("Panel/Crystals/Icon");
+  ASSERT_NE(crystal, nullptr);
+  auto* crystalIcon = crystal->gameObject()->GetComponent<engine::Image>();
+  ASSERT_NE(crystalIcon, nullptr);
+  EXPECT_EQ(crystalIcon->sprite(), "crystals");
+  EXPECT_NE(engine::Sprites::Find(crystalIcon->atlas(), crystalIcon->sprite()), nullptr);
   Tap(CentreOf("EndGame/Panel/ContinueButton"));
   EXPECT_EQ(continued_, 1);
   EXPECT_EQ(Offer(), nullptr) << "a defeat is never offered the advert";
