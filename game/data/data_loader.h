@@ -25,12 +25,12 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/file_io.h"
-#include "engine/core/world_local.h"
 #include "engine/json/json_reader.h"
 #include "engine/routine/routine.h"
 #include "game/data/xml_serializer.h"
 #include "game/foundation/inspector_attributes.h"
 #include "game/foundation/loader.h"
+#include "game/foundation/world_cached_instance.h"
 
 namespace game {
 
@@ -129,13 +129,7 @@ class DataLoader : public DataLoaderBase {
  public:
   // The one active T of the current world's loaded scenes (each world caches its own until it
   // is destroyed).
-  static T* GetInstance() {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    engine::Ref<T>& cached = engine::WorldLocal<Cache>(*world).instance;
-    if (!cached) cached = Loader::GetInstance<T>();
-    return cached.Get();
-  }
+  static T* GetInstance() { return WorldCachedInstance<T>(); }
   // The T on the context object or its ancestors, else the scene's; not cached.
   static T* GetInstance(const engine::GameObject* context) {
     return Loader::GetInstance<T>(context);
@@ -326,10 +320,6 @@ class DataLoader : public DataLoaderBase {
     Save(FileFormat(), path);
     LoadData(data_);
   }
-  struct Cache {
-    engine::Ref<T> instance;
-  };
-
   bool existed_ = true;
   std::shared_ptr<D> data_;
 };

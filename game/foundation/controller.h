@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/world_local.h"
 #include "engine/net/web_request.h"
 #include "game/foundation/loader.h"
+#include "game/foundation/world_cached_instance.h"
 
 namespace game {
 
@@ -34,13 +34,7 @@ class Controller : public Loader {
   }
 
   // The current world's T (each world caches its own); nothing outside a world.
-  static T* GetInstance() {
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    engine::Ref<T>& cached = engine::WorldLocal<Cache>(*world).instance;
-    if (!cached) cached = Loader::GetInstance<T>();
-    return cached.Get();
-  }
+  static T* GetInstance() { return WorldCachedInstance<T>(); }
 
   // Calls back once, later, with true exactly when the probe request reports no error.
   void CheckConnection(ConnectionHandler callback) {
@@ -52,10 +46,6 @@ class Controller : public Loader {
   }
 
  private:
-  struct Cache {
-    engine::Ref<T> instance;
-  };
-
   static engine::Routine ProbeConnection(ConnectionReport callback) {
     const std::string endpoint = ConnectionCheckEndpoint();
     if (endpoint.empty()) {
