@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/debug.h"
-#include "engine/core/world_local.h"
 
 namespace engine {
 
@@ -78,9 +77,19 @@ World::~World() {
   // Anything left (asset objects, detached components) is freed without callbacks.
   for (auto& slot : slots_) slot.object.reset();
   // The state kept for this world goes after its objects, whose hooks may have used it.
-  world_local_detail::Drop(*this);
+  DropLocals();
   WorldTable()[world_id_] = nullptr;
   if (CurrentWorld() == this) CurrentWorld() = nullptr;
+}
+
+void World::DropLocals() {
+  // A state's destructor may ask for the world's state again: repeat until none is left.
+  while (!locals_.empty()) {
+    world_local_detail::Table dropped = std::move(locals_);
+    locals_.clear();
+    // Later slots first: a state made later may use an earlier one while it goes.
+    while (!dropped.empty()) dropped.pop_back();
+  }
 }
 
 World* World::Current() {

@@ -29,6 +29,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/core/world_local.h"
 
 namespace engine {
 
@@ -145,6 +146,7 @@ class World {
   friend class Component;
   friend class Transform;
   friend class RefBase;
+  friend world_local_detail::Table& world_local_detail::TableOf(const World& world);
 
   // Per-object data that the frame walk never reads is kept here, beside the object's
   // ownership, rather than in the object.
@@ -202,6 +204,8 @@ class World {
   void FreeTree(GameObject* go);
 
   Slot& SlotOf(const Object* object) { return slots_[object->slot_]; }
+  // Destroys the state kept for this world (engine::WorldLocal), later states first.
+  void DropLocals();
 
   std::uint32_t world_id_ = 0;  // index in the table of worlds, never reused
   std::vector<Slot> slots_;
@@ -226,6 +230,9 @@ class World {
   std::vector<DelayedDestroy> delayed_destroys_;
   double scaled_time_ = 0.0;
   bool shutting_down_ = false;
+  // The state kept for this world by type (engine::WorldLocal): lookups reach it from a const
+  // world, and it is no part of the world's observable state.
+  mutable world_local_detail::Table locals_;
 };
 
 template <class Fn>

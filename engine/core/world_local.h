@@ -1,9 +1,9 @@
 #pragma once
 // State kept per world. Lookups that act on "the" instance of a type or on a registry (the
-// scene singletons, the units by id, a cached manager) keep their state here rather than in a
-// process-wide static, so that two worlds in one process (the two devices of a test) each have
-// their own, and a world's state goes with it: it is destroyed after the world's objects, so
-// their destruction hooks may still use it.
+// scene singletons, the units by id, a cached manager) keep their state in the world rather
+// than in a process-wide static, so that two worlds in one process (the two devices of a test)
+// each have their own, and a world's state goes with it: the world destroys it after its
+// objects, so their destruction hooks may still use it.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -20,6 +20,7 @@ template <class S>
 struct Holder final : Base {
   S value{};
 };
+// A world's states by slot (the World holds one).
 using Table = std::vector<std::unique_ptr<Base>>;
 std::size_t NextSlot();
 // One process-wide slot number per state type.
@@ -28,17 +29,15 @@ std::size_t Slot() {
   static const std::size_t slot = NextSlot();
   return slot;
 }
-// The world's table; made when `make` is set, else nullptr when the world has none yet.
-Table* TableOf(const World& world, bool make);
-// Destroys the world's state (the world's destructor calls it, after freeing its objects).
-void Drop(const World& world);
+// The world's own table.
+Table& TableOf(const World& world);
 }  // namespace world_local_detail
 
 // The world's S, made on first use (value-initialised).
 template <class S>
 S& WorldLocal(const World& world) {
   using namespace world_local_detail;
-  Table& table = *TableOf(world, true);
+  Table& table = TableOf(world);
   const std::size_t slot = Slot<S>();
   if (slot >= table.size()) table.resize(slot + 1);
   if (!table[slot]) table[slot] = std::make_unique<Holder<S>>();
@@ -49,10 +48,10 @@ S& WorldLocal(const World& world) {
 template <class S>
 S* FindWorldLocal(const World& world) {
   using namespace world_local_detail;
-  Table* table = TableOf(world, false);
+  Table& table = TableOf(world);
   const std::size_t slot = Slot<S>();
-  if (!table || slot >= table->size() || !(*table)[slot]) return nullptr;
-  return &static_cast<Holder<S>&>(*(*table)[slot]).value;
+  if (slot >= table.size() || !table[slot]) return nullptr;
+  return &static_cast<Holder<S>&>(*table[slot]).value;
 }
 
 }  // namespace engine
