@@ -617,6 +617,18 @@ void World::BroadcastApplicationQuit() {
 
 // [SECTION] Destruction ----------------------------------------------------------------------
 
+namespace {
+// A transform goes only with its object: destroying it alone is refused, with an error.
+bool RefusedTransformDestroy(Object* object) {
+  if (!dynamic_cast<Transform*>(object)) return false;
+  Debug::LogError(
+      "Destroying the transform would leave its object without one; destroy the GameObject "
+      "instead",
+      object);
+  return true;
+}
+}  // namespace
+
 void World::MarkDestroying(Object* object) {
   object->destroying_ = true;
   if (auto* go = dynamic_cast<GameObject*>(object)) {
@@ -632,26 +644,14 @@ void World::Destroy(Object* object, float delay) {
     return;
   }
   if (object->destroying_) return;
-  if (dynamic_cast<Transform*>(object)) {
-    Debug::LogError(
-        "Destroying the transform would leave its object without one; destroy the "
-        "GameObject instead",
-        object);
-    return;
-  }
+  if (RefusedTransformDestroy(object)) return;
   MarkDestroying(object);
   destroy_queue_.emplace_back(object);
 }
 
 void World::DestroyImmediate(Object* object) {
   if (!object || object->world() != this) return;
-  if (dynamic_cast<Transform*>(object)) {
-    Debug::LogError(
-        "Destroying the transform would leave its object without one; destroy the "
-        "GameObject instead",
-        object);
-    return;
-  }
+  if (RefusedTransformDestroy(object)) return;
   MarkDestroying(object);
   DestroyNow(object);
 }
