@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
-#include "engine/json/json_reader.h"
+#include "engine/json/json_document.h"
 
 namespace engine {
 
@@ -246,14 +246,9 @@ std::optional<std::vector<std::shared_ptr<AudioClip>>> ParseClipList(
     std::string_view text, std::string_view source, std::string* error,
     const ClipFileReader& readFile) {
   using nlohmann::json;
-  const auto fail =
-      [&](const std::string& what) -> std::optional<std::vector<std::shared_ptr<AudioClip>>> {
-    if (error) *error = std::string(source) + ": " + what;
-    return std::nullopt;
-  };
-  std::string reason;
-  auto parsed = ReadJson(text, &reason);
-  if (!parsed) return fail("not a JSON document: " + reason);
+  const DocumentErrors<std::optional<std::vector<std::shared_ptr<AudioClip>>>> fail(source, error);
+  auto parsed = fail.Read(text);
+  if (!parsed) return std::nullopt;
   json& doc = *parsed;
   if (!doc.is_array()) return fail("expected a list of clips");
   std::vector<std::shared_ptr<AudioClip>> clips;

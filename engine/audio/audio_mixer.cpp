@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/debug.h"
-#include "engine/json/json_reader.h"
+#include "engine/json/json_document.h"
 
 namespace engine {
 
@@ -187,13 +187,9 @@ void AudioMixer::Advance(double scaledDt, double unscaledDt) {
 std::unique_ptr<AudioMixer> AudioMixer::FromJson(std::string_view name, std::string_view text,
                                                  std::string_view source, std::string* error) {
   using nlohmann::json;
-  const auto fail = [&](const std::string& what) -> std::unique_ptr<AudioMixer> {
-    if (error) *error = std::string(source) + ": " + what;
-    return nullptr;
-  };
-  std::string reason;
-  auto parsed = ReadJson(text, &reason);
-  if (!parsed) return fail("not a JSON document: " + reason);
+  const DocumentErrors<std::unique_ptr<AudioMixer>> fail(source, error);
+  auto parsed = fail.Read(text);
+  if (!parsed) return nullptr;
   json& doc = *parsed;
   if (!doc.is_object()) return fail("the document must be an object");
   auto mixer = std::make_unique<AudioMixer>();

@@ -7,7 +7,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/file_io.h"
-#include "engine/json/json_reader.h"
+#include "engine/json/json_document.h"
 #include "engine/render/json_numbers.h"
 
 namespace engine {
@@ -20,13 +20,9 @@ using render_json::ToFloats;
 
 std::optional<Material> MaterialLibrary::FromJson(std::string_view name, std::string_view text,
                                                   std::string_view source, std::string* error) {
-  const auto fail = [&](const std::string& what) -> std::optional<Material> {
-    if (error) *error = std::string(source) + ": " + what;
-    return std::nullopt;
-  };
-  std::string reason;
-  auto parsed = ReadJson(text, &reason);
-  if (!parsed) return fail("not a JSON document: " + reason);
+  const DocumentErrors<std::optional<Material>> fail(source, error);
+  auto parsed = fail.Read(text);
+  if (!parsed) return std::nullopt;
   json& doc = *parsed;
   if (!doc.is_object()) return fail("not a JSON object");
   Material m(doc.contains("shader") && doc["shader"].is_string() ? doc["shader"].get<std::string>()
