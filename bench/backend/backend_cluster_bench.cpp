@@ -133,27 +133,16 @@ double BareLoop(const std::string& url, const std::vector<Player>& players, Step
   for (size_t c = 0; c < players.size(); ++c)
     connections.push_back(std::make_unique<pqxx::connection>(url));
   std::atomic<long> done{0};
-  std::latch go(1);
-  std::vector<std::thread> threads;
-  auto deadline = std::chrono::steady_clock::time_point{};
-  for (size_t c = 0; c < players.size(); ++c) {
-    threads.emplace_back([&, c] {
-      go.wait();
-      long request = 0;
-      while (std::chrono::steady_clock::now() < deadline) {
-        Transaction w(*connections[c]);
-        step(w, players[c].playerId, "bare-" + std::to_string(c) + "-" + std::to_string(++request));
-        w.commit();
-        ++done;
-      }
-    });
-  }
-  const auto started = std::chrono::steady_clock::now();
-  deadline = started + kLoadTime;
-  go.count_down();
-  for (auto& thread : threads) thread.join();
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double seconds = LoadClock::Run(players.size(), [&](std::size_t c, LoadClock& clock) {
+    const auto deadline = clock.Start();
+    long request = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+      Transaction w(*connections[c]);
+      step(w, players[c].playerId, "bare-" + std::to_string(c) + "-" + std::to_string(++request));
+      w.commit();
+      ++done;
+    }
+  });
   return static_cast<double>(done.load()) / seconds;
 }
 
