@@ -8,23 +8,17 @@
 #include "bench/battle/battle_bench_engine.h"
 #include "bench/foundation/alloc_counter.h"
 #include "game/battle/camera/game_camera_focus.h"
+#include "tests/game/battle/camera/camera_tuning.h"
 
 namespace {
 
 struct FramingScene {
   engine::Engine engine{battle_bench::EngineDef()};
-  game::CameraParams params;
+  game::CameraParams params = camera_testing::Tuning();
   game::GameCameraFocus focus{params, 16.0f / 9.0f};
   std::vector<glm::vec3> points;
 
   FramingScene() {
-    params.Tilt = 50.0f;
-    params.Fov = 40.0f;
-    params.HeightFactor = 0.8f;
-    params.MaxViewY = 30.0f;
-    params.Margin = {2.0f, 2.0f};
-    params.MinRectSize = 10.0f;
-    params.RectBounds = {20.0f, 40.0f};
     focus.Init({0, 0, -15}, {0, 0, 15});
     std::mt19937 rng(40);
     std::uniform_real_distribution<float> x(-10.0f, 10.0f), z(-16.0f, 16.0f);

@@ -50,13 +50,7 @@ void BM_Match(benchmark::State& state) {
         });
   });
 }
-BENCHMARK(BM_Match)
-    ->ArgName("loopback")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Match)->Apply(match_run::OfflineAndLoopback);
 
 void BM_BareFrames(benchmark::State& state) {
   const bool online = state.range(0) != 0;
@@ -64,12 +58,6 @@ void BM_BareFrames(benchmark::State& state) {
       static_cast<std::int64_t>(match_harness::TestBattleParams().GameTime / MatchWorld::kFrame);
   TimeRuns(state, [&] { return match_run::BareFrames(online, frames); });
 }
-BENCHMARK(BM_BareFrames)
-    ->ArgName("loopback")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFrames)->Apply(match_run::OfflineAndLoopback);
 
 }  // namespace

@@ -86,6 +86,18 @@ inline void Report(benchmark::State& state, const Run& total, int iterations) {
   state.counters["game s"] = total.gameSeconds / iterations;
 }
 
+// The arguments of a whole-match benchmark: offline (0) and over the loopback relay (1), two
+// runs each timed by hand, in milliseconds.
+// `BENCHMARK(BM_X)->Apply(match_run::OfflineAndLoopback)`.
+inline void OfflineAndLoopback(benchmark::internal::Benchmark* b) {
+  b->ArgName("loopback")
+      ->Arg(0)
+      ->Arg(1)
+      ->UseManualTime()
+      ->Iterations(2)
+      ->Unit(benchmark::kMillisecond);
+}
+
 // Times each run by its own wall clock and reports the sums per run.
 template <class RunOnce>
 void TimeRuns(benchmark::State& state, RunOnce runOnce) {

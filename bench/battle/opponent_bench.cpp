@@ -44,13 +44,7 @@ void BM_OpponentMatch(benchmark::State& state) {
         });
   });
 }
-BENCHMARK(BM_OpponentMatch)
-    ->ArgName("loopback")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpponentMatch)->Apply(match_run::OfflineAndLoopback);
 
 // A match in its middle: five monsters a side, all of Blue and three of Red on the field across
 // the lanes, walking towards each other.
