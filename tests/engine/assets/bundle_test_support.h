@@ -12,6 +12,7 @@
 
 #include "engine/assets/bundle_format.h"
 #include "engine/runtime/engine.h"
+#include "tests/common/pump_frames.h"
 #include "tests/common/test_dir.h"
 
 namespace bundle_test {
@@ -60,14 +61,7 @@ class EngineFixture : public ::testing::Test {
   // Steps frames until `done` holds; bounded in frames and wall time (downloads run on the web
   // worker thread).
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 5000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      engine_.Step(1.0f / 60.0f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
+    return test_support::PumpUntil(engine_, done, {.maxFrames = maxFrames});
   }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/net/web_request.h"
 #include "engine/net/web_request_system.h"
 #include "engine/runtime/engine.h"
+#include "tests/common/pump_frames.h"
 #include "tests/common/test_dir.h"
 #include "tests/engine/net/local_http_server.h"
 
@@ -28,14 +29,8 @@ class WebRequestTest : public ::testing::Test {
   // Steps frames until `done` holds; bounded in frames and in wall-clock time. Between frames
   // it yields briefly: the transfers run on the worker thread, not on engine time.
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 20000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      engine_.Step(1.0f / 60.0f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
+    return test_support::PumpUntil(engine_, done,
+                                   {.maxFrames = maxFrames, .wall = std::chrono::seconds(15)});
   }
   bool Run(engine::WebRequest& request) {
     if (!request.isSent()) request.SendWebRequest();

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/common/pump_frames.h"
 #include "tests/common/test_dir.h"
 
 #include "engine/core/debug.h"
@@ -113,18 +114,10 @@ inline std::filesystem::path RepoAssets() {
 }  // namespace data_test
 
 namespace data_test {
-// Steps frames until `done` holds; bounded in frames and wall-clock time. Transfers run on the
-// web worker thread, so it yields briefly between frames.
+// Steps frames until `done` holds (transfers run on the web worker thread).
 inline bool PumpUntil(engine::Engine& engine, const std::function<bool()>& done,
                       int maxFrames = 5000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  for (int frame = 0; frame < maxFrames; ++frame) {
-    engine.Step(1.0f / 60.0f);
-    if (done()) return true;
-    if (std::chrono::steady_clock::now() > deadline) break;
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  return false;
+  return test_support::PumpUntil(engine, done, {.maxFrames = maxFrames});
 }
 }  // namespace data_test
 

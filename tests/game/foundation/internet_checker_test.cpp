@@ -14,6 +14,7 @@
 #include "game/foundation/internet_checker.h"
 #include "game/game_types.h"
 #include "game/screens/overlays/ui_internet_error_screen.h"
+#include "tests/common/pump_frames.h"
 #include "tests/common/test_dir.h"
 
 namespace {
@@ -75,14 +76,8 @@ class InternetCheckerTest : public ::testing::Test {
   // Steps frames until `done` holds; bounded in frames and wall-clock time. The probes run on
   // the web worker thread, so the loop yields briefly between frames.
   bool PumpUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < 20000; ++frame) {
-      engine_->Step(1.0f / 60.0f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return false;
+    return test_support::PumpUntil(*engine_, done,
+                                   {.maxFrames = 20000, .wall = std::chrono::seconds(20)});
   }
   void Advance(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) engine_->Step(1.0f / 60.0f);

@@ -63,14 +63,10 @@ class MetaGameTest : public ServicesFixture {
     elapsed_ = engine::Time::realtimeSinceStartup();
   }
   bool Pump(const std::function<bool()>& done, int maxFrames = 6000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      Step(1.0f / 60.0f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return false;
+    return test_support::PumpFramesUntil([this] { Step(1.0f / 60.0f); }, done,
+                                         {.maxFrames = maxFrames,
+                                          .wall = std::chrono::seconds(20),
+                                          .pause = std::chrono::microseconds(100)});
   }
   // Engine time in steps no longer than the engine's largest frame, so that scaled and
   // unscaled time (and the server clock) advance together.

@@ -18,6 +18,7 @@
 #include "game/game_types.h"
 #include "game/services/backend_session.h"
 #include "game/services/service_hooks.h"
+#include "tests/common/pump_frames.h"
 #include "tests/common/test_dir.h"
 
 namespace services_test {
@@ -86,14 +87,10 @@ class ServicesFixture : public ::testing::Test {
   // Steps frames of 1/60 s until `done` holds; bounded in frames and wall-clock time. Web
   // requests run on a worker thread, so it yields briefly between frames.
   bool PumpUntil(const std::function<bool()>& done, int maxFrames = 6000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (int frame = 0; frame < maxFrames; ++frame) {
-      engine_->Step(1.0f / 60.0f);
-      if (done()) return true;
-      if (std::chrono::steady_clock::now() > deadline) break;
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    return false;
+    return test_support::PumpUntil(*engine_, done,
+                                   {.maxFrames = maxFrames,
+                                    .wall = std::chrono::seconds(20),
+                                    .pause = std::chrono::microseconds(100)});
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_->Step(1.0f / 60.0f);
