@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -132,6 +133,45 @@ inline RelaydChild StartRelaydChild(const std::string& executable, const std::fi
           Clock::now() + std::chrono::seconds(10)))
     relayd.port = m[1].str();
   return relayd;
+}
+
+// The two devices of a multi-process match test, each this program again running `deviceTest`
+// (a disabled test) with MONSTER_MATCH_PORT, MONSTER_MATCH_USER and MONSTER_MATCH_KEY_FILE in
+// its environment, plus what `extraEnv(user)` adds. Bob starts once Alice says "WAITING" (she
+// waits in her room), so that the two do not both create one; then both get a minute to end
+// and relayd is stopped. `aliceWaited` is false when Alice never got that far (Bob never ran).
+struct DevicePair {
+  std::unique_ptr<ChildProcess> alice, bob;
+  bool aliceWaited = false;
+  int aliceExit = -1, bobExit = -1;
+};
+
+inline DevicePair RunDevicePair(
+    RelaydChild& relayd, const std::string& deviceTest,
+    const std::function<std::vector<std::string>(const std::string& user)>& extraEnv = {}) {
+  auto device = [&](const std::string& user) {
+    std::vector<std::string> env{"MONSTER_MATCH_PORT=" + relayd.port, "MONSTER_MATCH_USER=" + user,
+                                 "MONSTER_MATCH_KEY_FILE=" + relayd.keyFile.string()};
+    if (extraEnv)
+      for (auto& more : extraEnv(user)) env.push_back(std::move(more));
+    return std::make_unique<ChildProcess>(
+        std::vector<std::string>{SelfPath(), "--gtest_also_run_disabled_tests",
+                                 "--gtest_filter=" + deviceTest},
+        env);
+  };
+  DevicePair pair;
+  pair.alice = device("alice");
+  pair.aliceWaited = pair.alice->ReadUntil(
+      [](const std::string& out) { return out.find("WAITING") != std::string::npos; },
+      Clock::now() + std::chrono::seconds(20));
+  if (!pair.aliceWaited) return pair;
+  pair.bob = device("bob");
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  pair.aliceExit = pair.alice->Wait(deadline);
+  pair.bobExit = pair.bob->Wait(deadline);
+  relayd.process->Terminate();
+  relayd.process->Wait(Clock::now() + std::chrono::seconds(5));
+  return pair;
 }
 
 }  // namespace test_support

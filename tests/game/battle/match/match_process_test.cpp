@@ -16,39 +16,22 @@
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ChildProcess;
 using test_support::Clock;
 
 TEST(MatchProcesses, TwoGameProcessesFindEachOtherThroughRelayd) {
   const fs::path dir = testing_support::TestDir();
   auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "process-test-key");
   ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
-  const std::string port = relayd.port;
-  const fs::path keyFile = relayd.keyFile;
+  auto pair = test_support::RunDevicePair(
+      relayd, "MatchProcesses.DISABLED_Device", [&](const std::string& user) {
+        return std::vector<std::string>{"MONSTER_MATCH_DIR=" + (dir / user).string()};
+      });
+  ASSERT_TRUE(pair.aliceWaited) << pair.alice->output;
+  auto& alice = pair.alice;
+  auto& bob = pair.bob;
 
-  auto device = [&](const std::string& user) {
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{test_support::SelfPath(), "--gtest_also_run_disabled_tests",
-                                 "--gtest_filter=MatchProcesses.DISABLED_Device"},
-        std::vector<std::string>{"MONSTER_MATCH_PORT=" + port, "MONSTER_MATCH_USER=" + user,
-                                 "MONSTER_MATCH_KEY_FILE=" + keyFile.string(),
-                                 "MONSTER_MATCH_DIR=" + (dir / user).string()});
-  };
-  // Bob starts once Alice waits in her room, so that the two do not both create one.
-  auto alice = device("alice");
-  ASSERT_TRUE(alice->ReadUntil(
-      [](const std::string& out) { return out.find("WAITING") != std::string::npos; },
-      Clock::now() + std::chrono::seconds(20)))
-      << alice->output;
-  auto bob = device("bob");
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  const int aliceExit = alice->Wait(deadline);
-  const int bobExit = bob->Wait(deadline);
-  relayd.process->Terminate();
-  relayd.process->Wait(Clock::now() + std::chrono::seconds(5));
-
-  EXPECT_EQ(aliceExit, 0) << alice->output;
-  EXPECT_EQ(bobExit, 0) << bob->output;
+  EXPECT_EQ(pair.aliceExit, 0) << alice->output;
+  EXPECT_EQ(pair.bobExit, 0) << bob->output;
   EXPECT_NE(alice->output.find("MATCH local=alice:Blue other=bob:Red bot=0"), std::string::npos)
       << alice->output;
   EXPECT_NE(bob->output.find("MATCH local=bob:Blue other=alice:Red bot=0"), std::string::npos)

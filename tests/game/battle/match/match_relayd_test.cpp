@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using game::Team;
-using test_support::ChildProcess;
 using test_support::Clock;
 using Side = game::SpawnLocator::SpawnSide;
 
@@ -28,28 +27,12 @@ TEST(MatchOverRelayd, TwoProcessesPlayTheSameSpawnFightAndDefeat) {
   const fs::path dir = testing_support::TestDir();
   auto relayd = test_support::StartRelaydChild(MONSTER_RELAYD_PATH, dir, "match-relayd-test-key");
   ASSERT_FALSE(relayd.port.empty()) << relayd.process->output;
-  const fs::path keyFile = relayd.keyFile;
-  auto device = [&](const std::string& user) {
-    return std::make_unique<ChildProcess>(
-        std::vector<std::string>{test_support::SelfPath(), "--gtest_also_run_disabled_tests",
-                                 "--gtest_filter=MatchOverRelayd.DISABLED_Device"},
-        std::vector<std::string>{"MONSTER_MATCH_PORT=" + relayd.port, "MONSTER_MATCH_USER=" + user,
-                                 "MONSTER_MATCH_KEY_FILE=" + keyFile.string()});
-  };
-  // Bob starts once Alice waits in her room, so that the two do not both create one.
-  auto alice = device("alice");
-  ASSERT_TRUE(alice->ReadUntil(
-      [](const std::string& out) { return out.find("WAITING") != std::string::npos; },
-      Clock::now() + std::chrono::seconds(20)))
-      << alice->output;
-  auto bob = device("bob");
-  const auto deadline = Clock::now() + std::chrono::seconds(60);
-  const int aliceExit = alice->Wait(deadline);
-  const int bobExit = bob->Wait(deadline);
-  relayd.process->Terminate();
-  relayd.process->Wait(Clock::now() + std::chrono::seconds(5));
-  EXPECT_EQ(aliceExit, 0) << alice->output;
-  EXPECT_EQ(bobExit, 0) << bob->output;
+  auto pair = test_support::RunDevicePair(relayd, "MatchOverRelayd.DISABLED_Device");
+  ASSERT_TRUE(pair.aliceWaited) << pair.alice->output;
+  auto& alice = pair.alice;
+  auto& bob = pair.bob;
+  EXPECT_EQ(pair.aliceExit, 0) << alice->output;
+  EXPECT_EQ(pair.bobExit, 0) << bob->output;
   // Both saw Bob's monster fall to Alice's, once, and Alice's still standing.
   for (auto* d : {alice.get(), bob.get()}) {
     EXPECT_NE(d->output.find("DEFEATED 01-001 by 01-000"), std::string::npos) << d->output;
