@@ -14,14 +14,12 @@
 #include "game/services/monster_manager.h"
 #include "game/services/notification_manager.h"
 #include "game/services/platform_services.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
 TEST(Startup, EveryLoaderCompletesAndTheLoadingWindowHides) {
-  engine::EngineDef def;
-  def.persistentDataPath = testing_support::TestDir().string();
-  engine::Engine engine(def);
+  engine::Engine engine(testing_support::TestEngineDef());
   game::RegisterAllTypes();
   engine::ConnectRenderToUI(engine);
   ASSERT_NE(engine::SceneManager::LoadScene("Boot"), nullptr);

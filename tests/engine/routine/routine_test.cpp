@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 #include <stdexcept>
 
@@ -15,11 +15,7 @@ struct Host : engine::MonoBehaviour {};
 class RoutineTest : public ::testing::Test {
  protected:
   Log log_;
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
   Host* host_ = engine::GameObject::Create("Host")->AddComponent<Host>();
 
   void Frames(int n, float dt = 0.1f) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/runtime/player_prefs.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
@@ -45,9 +45,7 @@ TEST(QuitSignals, TermAndIntQuitThroughTheApplication) {
 TEST(QuitSignalsDeathTest, ASecondSignalBeforeTheFrameEndsTheProcess) {
   EXPECT_EXIT(
       {
-        engine::EngineDef def;
-        def.persistentDataPath = testing_support::TestDir().string();
-        engine::Engine engine(def);
+        engine::Engine engine(testing_support::TestEngineDef());
         engine::QuitOnSignals(engine);
         std::raise(SIGTERM);
         std::raise(SIGTERM);

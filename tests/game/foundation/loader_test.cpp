@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 #include "engine/runtime/engine.h"
 #include "game/foundation/loader_manager.h"
@@ -32,11 +32,7 @@ class StagedLoader : public game::Loader {
 
 class LoaderTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
 
   // Awake (and so Init) runs inside AddComponent: configure on an inactive object first.
   StagedLoader* Make(std::vector<float> weights, float own = 1.0f, bool sync = false) {

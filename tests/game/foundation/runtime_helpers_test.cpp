@@ -8,7 +8,7 @@
 #include "game/foundation/scene_loader.h"
 #include "game/foundation/singleton.h"
 #include "game/ui/widgets/ui_pagination.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
@@ -20,9 +20,7 @@ struct Probe : game::Controller<Probe> {
 class RuntimeHelpersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    engine_ = std::make_unique<engine::Engine>(d);
+    engine_ = std::make_unique<engine::Engine>(testing_support::TestEngineDef());
     token_ =
         engine::Debug::OnMessage().Add([this](const std::string& m, engine::LogType,
                                               const engine::Object*) { messages_.push_back(m); });
@@ -66,9 +64,7 @@ TEST_F(RuntimeHelpersTest, LookupsArePerWorld) {
   EXPECT_EQ(Probe::GetInstance(), probe);
   auto host = game::HostCoroutine::me();
   {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    engine::Engine other(d);
+    engine::Engine other(testing_support::TestEngineDef());
     Overlay* second = Overlay::GetInstance();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
@@ -87,9 +83,7 @@ TEST_F(RuntimeHelpersTest, LookupsArePerWorld) {
   }
   // The world that went took its flag along: the next one creates on demand again.
   engine_.reset();
-  engine::EngineDef d;
-  d.persistentDataPath = testing_support::TestDir().string();
-  engine_ = std::make_unique<engine::Engine>(d);
+  engine_ = std::make_unique<engine::Engine>(testing_support::TestEngineDef());
   messages_.clear();
   EXPECT_FALSE(Overlay::ApplicationIsQuitting());
   ASSERT_NE(Overlay::GetInstance(), nullptr);

@@ -10,7 +10,7 @@
 #include "game/services/player_data.h"
 #include "game/services/title_data.h"
 #include "game/services/unit_profile.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
@@ -181,16 +181,14 @@ backend::protocol::ItemInstance ProbeInstance(const std::string& instanceId, int
 // One engine of the process read its items from the catalogue; another knows its two items of
 // one catalogue id by their instances only, so an update reaches the instance it names.
 TEST(BaseItemData, ItemsFromTheCatalogueInOneEngineLeaveTheOtherMatchingByInstance) {
-  engine::EngineDef def;
-  def.persistentDataPath = testing_support::TestDir().string();
-  engine::Engine first(def);
+  engine::Engine first(testing_support::TestEngineDef());
   backend::protocol::CatalogItem item;
   item.itemId = "probe";
   item.itemClass = "Probe";
   ASSERT_EQ(ProbeItem::Create(std::vector{item}).size(), 1u);
   EXPECT_TRUE(ProbeItem::LoadedFromCatalog());
 
-  engine::Engine second(def);
+  engine::Engine second(testing_support::TestEngineDef());
   second.MakeCurrent();
   EXPECT_FALSE(ProbeItem::LoadedFromCatalog());
   auto owned = ProbeItem::Create(std::vector{ProbeInstance("i-1", 1), ProbeInstance("i-2", 1)});

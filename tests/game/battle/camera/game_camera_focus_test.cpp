@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 #include "engine/runtime/engine.h"
 #include "tests/common/glm_expect.h"
@@ -25,11 +25,7 @@ using test_support::ExpectNear;
 
 class GameCameraFocusTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
   game::CameraParams params_ = Params();
   GameCameraFocus focus_{params_, kAspect};
 };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 #include "engine/core/game_object.h"
 #include "engine/runtime/engine.h"
@@ -12,11 +12,7 @@ namespace {
 
 class UITextFaderTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
   engine::Text* label_ = [] {
     auto* go = engine::GameObject::Create("Label");
     go->AddComponent<engine::RectTransform>();

@@ -4,7 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "game/ui/windows/ui_localizable_screen.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
@@ -25,11 +25,7 @@ struct Counting : game::UIBaseScreen {
 
 class ScreenBasesTest : public ::testing::Test {
  protected:
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
   template <class S>
   S* Make() {
     auto* go = engine::GameObject::Create("Screen");

@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/ui/windows/ui_window.h"
 #include "game/ui/windows/ui_window_effect.h"
-#include "tests/common/test_dir.h"
+#include "tests/common/test_engine_def.h"
 
 namespace {
 
@@ -27,11 +27,7 @@ struct TriggerSink : engine::MonoBehaviour {
 class WindowTest : public ::testing::Test {
  protected:
   Log log_;
-  engine::Engine engine_{[] {
-    engine::EngineDef d;
-    d.persistentDataPath = testing_support::TestDir().string();
-    return d;
-  }()};
+  engine::Engine engine_{testing_support::TestEngineDef()};
 
   void Listen(game::UIWindow* w) {
     w->OnShowStarted.Add([this](game::UIWindow*) { log_.push_back("ShowStarted"); });

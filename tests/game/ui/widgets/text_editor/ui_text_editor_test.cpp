@@ -7,6 +7,7 @@
 #include "engine/ui/layout_group.h"
 #include "game/foundation/pools/pooleable_behaviour.h"
 #include "game/ui/widgets/text_editor/ui_input_select_on_tab.h"
+#include "tests/common/test_engine_def.h"
 #include "tests/game/ui/widgets/pickers/picker_fixture.h"
 
 namespace {
@@ -166,9 +167,7 @@ TEST_F(SelectOnTabTest, TabWalksTheGroupInTabOrderAndWraps) {
 TEST_F(SelectOnTabTest, AFormOfTheSameNameInAnotherEngineIsNeverReached) {
   auto* a = Field("A", 400, "form", 0);
   auto* b = Field("B", 300, "form", 2);
-  engine::EngineDef def;
-  def.persistentDataPath = testing_support::TestDir().string();
-  engine::Engine other(def);
+  engine::Engine other(testing_support::TestEngineDef());
   other.MakeCurrent();
   engine::ConnectRenderToUI(other);
   engine::GameObject* otherCanvas = engine::CreateUIObject("Canvas");
