@@ -26,31 +26,16 @@
 #include "game/ui/widgets/lists/better_scroll_item.h"
 #include "game/ui/widgets/lists/better_scroll_rect.h"
 #include "game/ui/widgets/lists/list_adapter.h"
+#include "tests/game/ui/widgets/lists/list_rows.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Row : game::ISizeableItem {
-  explicit Row(int id_) : id(id_) {}
-  int id;
-  glm::vec2 Size() const override { return {200.0f, 50.0f}; }
-};
-using Rows = std::vector<std::shared_ptr<Row>>;
-
-std::shared_ptr<Rows> MakeRows(int count) {
-  auto rows = std::make_shared<Rows>();
-  for (int i = 0; i < count; ++i) rows->push_back(std::make_shared<Row>(i));
-  return rows;
-}
-
-class RowView : public game::BetterScrollItem<Row> {
- public:
-  void SetData(const std::shared_ptr<Row>& row) override {
-    BetterScrollItem<Row>::SetData(row);
-    if (row) engine::AsRectTransform(transform())->SetSizeDelta(row->Size());
-  }
-};
+using list_tests::MakeRows;
+using list_tests::Row;
+using list_tests::Rows;
+using list_tests::RowView;
 
 engine::EngineDef BenchDef() {
   engine::EngineDef d;

@@ -29,6 +29,7 @@
 #include "engine/ui/text.h"
 #include "engine/window/frame_renderer.h"
 #include "engine/window/window.h"
+#include "tests/common/ui_box.h"
 
 namespace {
 
@@ -138,13 +139,7 @@ struct MatchWindow {
     canvasObject->AddComponent<engine::Canvas>();
     auto* hud = canvasObject->transform();
     auto box = [&](const std::string& name, glm::vec2 at, glm::vec2 size) {
-      auto* go = engine::CreateUIObject(name, hud);
-      auto* rt = engine::AsRectTransform(go->transform());
-      rt->SetAnchorMin({0, 0});
-      rt->SetAnchorMax({0, 0});
-      rt->SetSizeDelta(size);
-      rt->SetAnchoredPosition(at);
-      return go;
+      return testing_support::CentredBox(name, hud, at, size)->gameObject();
     };
     for (int i = 0; i < 5; ++i) {
       auto* button = box("Monster", {60.0f + i * 105.0f, 70}, {96, 96});

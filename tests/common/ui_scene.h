@@ -17,6 +17,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "tests/common/test_dir.h"
+#include "tests/common/ui_box.h"
 
 namespace testing_support {
 
@@ -37,13 +38,7 @@ class UiScene : public ::testing::Test {
   // A UI object whose centre stands at `center` in canvas pixels (anchors at the bottom left).
   engine::RectTransform* Box(std::string_view name, glm::vec2 center, glm::vec2 size,
                              engine::Transform* parent = nullptr) const {
-    engine::GameObject* go = engine::CreateUIObject(name, parent ? parent : root());
-    auto* rt = engine::AsRectTransform(go->transform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(center);
-    return rt;
+    return CentredBox(name, parent ? parent : root(), center, size);
   }
 
   void Frames(int n = 1) {

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/common/ui_box.h"
 
 namespace ui_test {
 
@@ -71,13 +72,7 @@ class UiTest : public ::testing::Test {
   // given; the defaults put the rectangle's centre at `center`).
   engine::RectTransform* Box(const std::string& name, engine::Transform* parent, glm::vec2 center,
                              glm::vec2 size) {
-    engine::GameObject* go = engine::CreateUIObject(name, parent ? parent : root());
-    auto* rt = engine::AsRectTransform(go->transform());
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(center);
-    return rt;
+    return testing_support::CentredBox(name, parent ? parent : root(), center, size);
   }
   // A box with an Image (a raycast target) and an event recorder.
   EventRecorder* Target(const std::string& name, engine::Transform* parent, glm::vec2 center,
