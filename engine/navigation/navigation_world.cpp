@@ -381,17 +381,31 @@ void NavigationWorld::AddAgent(NavMeshAgent* agent) {
   if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
   agent->world_ = this;
   if (!crowd_) return;
-  if (!Place(agent, agent->transform()->position()))
-    Debug::LogWarning(fmt::format("NavMeshAgent on '{}' is not close enough to the navigation "
-                                  "mesh; it waits off the mesh",
-                                  agent->gameObject()->name()),
-                      agent);
+  if (!Place(agent, agent->transform()->position()) &&
+      std::find(woken_off_mesh_.begin(), woken_off_mesh_.end(), agent) == woken_off_mesh_.end())
+    woken_off_mesh_.push_back(agent);
 }
 
 void NavigationWorld::RemoveAgent(NavMeshAgent* agent) {
   Unplace(agent);
   std::erase(agents_, agent);
+  std::erase(woken_off_mesh_, agent);
   agent->world_ = nullptr;
+}
+
+void NavigationWorld::PlaceWokenAgents() {
+  if (woken_off_mesh_.empty()) return;
+  std::vector<NavMeshAgent*> woken;
+  woken.swap(woken_off_mesh_);
+  for (NavMeshAgent* a : woken) {
+    // Warped meanwhile, or the mesh went away (agents wait for the next one without a word).
+    if (a->crowd_index_ >= 0 || !crowd_) continue;
+    if (Place(a, a->transform()->position())) continue;
+    Debug::LogWarning(fmt::format("NavMeshAgent on '{}' is not close enough to the navigation "
+                                  "mesh; it waits off the mesh",
+                                  a->gameObject()->name()),
+                      a);
+  }
 }
 
 void NavigationWorld::OnAfterUpdate() {
@@ -399,6 +413,7 @@ void NavigationWorld::OnAfterUpdate() {
 }
 
 void NavigationWorld::UpdateAgents(float dt) {
+  PlaceWokenAgents();
   if (!crowd_ || !(dt > 0.0f) || agents_.empty()) return;
   // Objects moved by hand since the last step take their agents with them.
   for (std::size_t i = 0; i < agents_.size(); ++i) {

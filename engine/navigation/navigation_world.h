@@ -46,7 +46,9 @@ class NavigationWorld : public EngineService {
   // One crowd step of `dt` seconds (the frame hook calls it with the scaled frame time).
   void UpdateAgents(float dt);
 
-  // Called by agents.
+  // Called by agents. An agent that wakes away from the mesh is placed where it stands at the
+  // next step instead (a clone wakes where its template stood and is put at its own place right
+  // after); only one still off the mesh then is reported.
   void AddAgent(NavMeshAgent* agent);
   void RemoveAgent(NavMeshAgent* agent);
   dtCrowd* crowd() { return crowd_.get(); }
@@ -68,6 +70,8 @@ class NavigationWorld : public EngineService {
     void operator()(dtNavMeshQuery* q) const;
   };
   void RebuildCrowd(int capacity, float maxRadius);
+  // Places the agents that woke off the mesh where they stand now; reports those still off it.
+  void PlaceWokenAgents();
   void FillFilter(dtQueryFilter& filter, int areaMask) const;
 
   Engine& engine_;
@@ -79,6 +83,7 @@ class NavigationWorld : public EngineService {
   float max_agent_radius_ = 1.0f;  // grows with the largest agent; keeps neighbour grids small
   std::vector<int> filter_masks_;  // area mask of each crowd filter slot in use
   std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshAgent*> woken_off_mesh_;  // since the last step
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "tests/engine/navigation/nav_fixture.h"
@@ -141,6 +142,47 @@ TEST_F(NavMeshAgents, AgentsWaitForAMeshAndDisabledAgentsRefuseRequests) {
   EXPECT_EQ(agent->transform()->position(), p);
   agent->SetEnabled(true);
   EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+// A copy wakes where its original stood and is put at its own place within the same call: only
+// an agent still off the mesh at the next step is reported, once.
+TEST_F(NavMeshAgents, AnAgentThatWokeOffTheMeshIsReportedOnlyWhenItIsStillOffItAtTheNextStep) {
+  Floor();
+  Bake();
+  struct Case {
+    const char* name;
+    void (*put)(engine::NavMeshAgent*);
+    bool onMesh;
+  };
+  const Case cases[] = {
+      {"moved onto the mesh",
+       [](engine::NavMeshAgent* a) {
+         a->transform()->SetPosition({2, 0, 2});
+       },
+       true},
+      {"warped onto the mesh",
+       [](engine::NavMeshAgent* a) {
+         EXPECT_TRUE(a->Warp({2, 0, 2}));
+       },
+       true},
+      {"left off the mesh", [](engine::NavMeshAgent*) {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    auto* agent = Agent({50, 0, 50});
+    c.put(agent);
+    EXPECT_TRUE(messages.empty());
+    Step(3);
+    EXPECT_EQ(agent->isOnNavMesh(), c.onMesh);
+    const auto offMesh = std::count_if(messages.begin(), messages.end(), [](const std::string& m) {
+      return m.find("waits off the mesh") != std::string::npos;
+    });
+    EXPECT_EQ(offMesh, c.onMesh ? 0 : 1);
+    if (c.onMesh) {
+      EXPECT_NEAR(agent->transform()->position().x, 2, 1e-3f);
+    }
+  }
 }
 
 TEST_F(NavMeshAgents, CrowdGrowsBeyondItsFirstCapacity) {

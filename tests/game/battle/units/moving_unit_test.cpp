@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -262,6 +265,34 @@ TEST_F(MovingUnitTest, TitanAttackSideIsTheSineOfTheSignedYawWithinPointNineNine
   EXPECT_EQ(fighter->TargetUnit(), intruder);
   EXPECT_FLOAT_EQ(fighter->UnitAnimator()->GetFloat("AttackSide"),
                   fighter->AttackSideTo(intruder->Position()));
+}
+
+// A clone wakes where its template stands (here beside the arena) and is put at its spawn
+// point within the same call: nothing is said about the mesh. A unit made where there is no
+// mesh is reported, once.
+TEST_F(MovingUnitTest, OnlyAUnitThatReallyStandsOffTheMeshIsReportedWaitingOffIt) {
+  std::vector<std::string> offMesh;
+  const engine::EventToken token = engine::Debug::OnMessage().Add(
+      [&offMesh](const std::string& text, engine::LogType, const engine::Object*) {
+        if (text.find("waits off the mesh") != std::string::npos) offMesh.push_back(text);
+      });
+  const glm::vec3 beside{200.0f, 0.0f, 200.0f};
+  model_->transform()->SetPosition(beside);
+  Minion* spawned = Spawn(Team::Blue, Side::Left, MinionProfile());
+  world_.Run(0.2);
+  EXPECT_TRUE(spawned->Agent()->isOnNavMesh());
+  EXPECT_TRUE(spawned->Agent()->hasPath());
+  EXPECT_TRUE(offMesh.empty());
+
+  auto* marker = engine::GameObject::Create("Marker")->AddComponent<game::ArenaLocator>();
+  marker->transform()->SetPosition(beside);
+  marker->Init("{Marker}", Team::Blue);
+  Minion* stray = game::InstantiateUnit<Minion>(model_, marker, "stray unit");
+  stray->Init(Team::Blue, MinionProfile(), marker, d_->client->AllocateViewId());
+  world_.Run(0.5);
+  EXPECT_FALSE(stray->Agent()->isOnNavMesh());
+  EXPECT_EQ(offMesh.size(), 1u);
+  engine::Debug::OnMessage().Remove(token);
 }
 
 TEST_F(MovingUnitTest, ASlowBuffChangesTheAgentsSpeedAtOnceAndItsRemovalRestoresIt) {
