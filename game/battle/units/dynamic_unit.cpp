@@ -186,7 +186,6 @@ void DynamicUnitBase::OnTargetDefeated(BattleUnit* unit, BattleUnit* attacker) {
 }
 
 void DynamicUnitBase::ApplyStreamedPosition(const glm::vec3& position) {
-  streamed_ = true;
   if (engine::NavMeshAgent* agent = ActiveAgent())
     if (agent->Warp(position)) return;
   AnimatedUnitBase::ApplyStreamedPosition(position);
@@ -215,9 +214,9 @@ void DynamicUnitBase::UnitStep() {
   if (!target && !toLocator_) NavigateToLocator();
 
   // A unit never stands for good: one off the walkable surface is put back on it, one whose
-  // way ended or was lost (its target moved, its path failed) asks for a new one. A unit moved
-  // by the stream (one this device does not own) goes where the stream puts it.
-  if (IsOwnedLocally() && !streamed_) {
+  // way ended or was lost (its target moved, its path failed) asks for a new one. A unit this
+  // device does not own goes where the stream puts it.
+  if (IsOwnedLocally()) {
     if (engine::NavMeshAgent* own = agent_.Get(); own && own->isActiveAndEnabled()) {
       if (!own->isOnNavMesh())
         ReturnToSurface(*own);

@@ -16,7 +16,8 @@
 // a unit off the walkable surface is put back on it.
 //
 // On the device that does not own the unit, positions from the stream warp the agent: the agent
-// would otherwise walk its own path against the stream.
+// would otherwise walk its own path against the stream. Only the owner's device keeps a unit
+// going (new paths, the way back to the surface); the other one goes where the stream puts it.
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -94,7 +95,6 @@ class DynamicUnitBase : public AnimatedUnitBase {
   float targetVelocity_ = 0.0f;
   bool toLocator_ = false;
   bool isMoving_ = false;
-  bool streamed_ = false;  // its positions come from the stream
   float repathWait_ = 0.0f;
   glm::vec3 chasedFrom_{0.0f};  // where the chased target stood when its path was asked for
   engine::Ref<ArenaLocator> targetLocator_;

@@ -305,23 +305,34 @@ TEST_F(MovingUnitTest, ASlowBuffChangesTheAgentsSpeedAtOnceAndItsRemovalRestores
   EXPECT_FLOAT_EQ(blue->Agent()->speed(), 3.0f);
 }
 
-TEST_F(MovingUnitTest, AStreamedPositionWarpsTheAgentInsteadOfFightingIt) {
+// On the device that does not own a unit, a streamed position warps its agent and the unit
+// stays there: only the owner's device walks it on.
+TEST(MovingUnitOverRelay, AStreamedPositionWarpsTheNonOwnersAgentAndTheUnitStaysWhereItWasPut) {
   struct Streamed : Minion {
     void Apply(const glm::vec3& p) { ApplyStreamedPosition(p); }
   };
-  engine::GameObject* model = UnitModel("Streamed Model");
-  auto* unit = game::InstantiateUnit<Streamed>(
-      model, d_->Arena()->GetSpawnLocator(Side::Right, Team::Blue), "test unit");
-  unit->Init(Team::Blue, MinionProfile(), d_->Arena()->GetSpawnLocator(Side::Right, Team::Blue),
-             d_->client->AllocateViewId());
-  world_.Run(0.5);
-  ASSERT_TRUE(unit->Agent()->hasPath());
+  MatchWorld world;
+  ASSERT_TRUE(world.AddPair());
+  ASSERT_TRUE(world.LoadAndPlay());
+  match_harness::Device& owner = world.device(0);
+  match_harness::Device& other = world.device(1);
+  owner.Use();
+  const int syncId = owner.client->AllocateViewId();
+  other.Use();
+  game::SpawnLocator* spawn = other.Arena()->GetSpawnLocator(Side::Right, Team::Red);
+  auto* unit = game::InstantiateUnit<Streamed>(UnitModel("Streamed Model"), spawn, "test unit");
+  unit->Init(Team::Red, MinionProfile(), spawn, syncId);
+  ASSERT_FALSE(unit->IsOwnedLocally());
+  world.Run(0.5);
+  ASSERT_TRUE(unit->Agent()->hasPath()) << "it marches from its spawn point on both devices";
   const glm::vec3 p{8.0f, 0.0f, 0.0f};
+  other.Use();
   unit->Apply(p);
   EXPECT_FALSE(unit->Agent()->hasPath()) << "a warp drops the agent's own route";
-  world_.Run(0.5);
+  world.Run(1.0);
   EXPECT_NEAR(unit->Position().x, p.x, 0.01f);
   EXPECT_NEAR(unit->Position().z, p.z, 0.01f) << "it stays where the stream put it";
+  EXPECT_FALSE(unit->Agent()->hasPath());
 }
 
 TEST_F(MovingUnitTest, AtTheResultWinnersCheerTheOthersFallAndMovingUnitsStop) {
