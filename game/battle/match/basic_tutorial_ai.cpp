@@ -8,7 +8,6 @@
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/camera/game_camera.h"
 #include "game/battle/match/game_manager.h"
-#include "game/battle/match/relay_engine_service.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 #include "game/foundation/runtime_helpers.h"
@@ -27,8 +26,8 @@ GameCamera* SceneCamera() {
 
 }  // namespace
 
-BasicTutorialAI::BasicTutorialAI(GameManager& match) : match_(&match) {
-  opponentTitan_ = engine::Ref<Titan>(match.GetTitan(Team::Red));
+BasicTutorialAI::BasicTutorialAI(GameManager& match) : IBaseAI(match, Team::Red) {
+  opponentTitan_ = engine::Ref<Titan>(OwnTitan());
   // The match ends when a titan falls: the slow motion, if any, ends with it.
   for (Titan* titan : match.GetTitans()) {
     const engine::EventToken token =
@@ -58,7 +57,7 @@ void BasicTutorialAI::Init() {
   UITutorialTextScreen::OnClickEvent().Remove(clickToken_);
   // The popup's click event is class-wide: only a press in this match's own engine counts.
   clickToken_ = UITutorialTextScreen::OnClickEvent().Add([this] {
-    if (match_ && engine::World::Current() == match_->world()) NextStep();
+    if (Match() && engine::World::Current() == Match()->world()) NextStep();
   });
   NextStep();
 }
@@ -112,18 +111,18 @@ void BasicTutorialAI::StopRoutines() {
 engine::Routine BasicTutorialAI::DragHint() {
   std::weak_ptr<bool> alive = alive_;
   co_await engine::WaitForSeconds{DRAG_HINT_DELAY};
-  if (alive.expired() || !match_) co_return;
+  if (alive.expired() || !Match()) co_return;
   dragHint_ = {};
   createdToken_ = Monster::OnInitCompleted().Add([this](Monster::ProfiledUnit* unit) {
     if (auto* monster = dynamic_cast<Monster*>(unit)) OnBattleUnitCreated(monster);
   });
-  ArenaLogic* arena = match_->Arena();
-  SpawnLocator* centre = arena ? arena->GetSpawnLocator(Side::Center, Team::Blue) : nullptr;
+  ArenaLogic* arena = Arena();
+  SpawnLocator* centre = arena ? arena->GetSpawnLocator(Side::Center, EnemyTeam()) : nullptr;
   if (centre) dragScreen_.Activate(centre->Position());
 }
 
 void BasicTutorialAI::OnBattleUnitCreated(Monster* monster) {
-  if (!match_ || !engine::SameWorld(monster, match_.Get())) return;
+  if (!Match() || !engine::SameWorld(monster, Match())) return;
   playerMonster_ = engine::Ref<Monster>(monster);
   dragScreen_.Deactivate();
   // A launch on the left hides the hint but does not answer: the next launch is looked at.
@@ -137,20 +136,13 @@ void BasicTutorialAI::OnBattleUnitCreated(Monster* monster) {
 // [SECTION] the answer
 
 void BasicTutorialAI::LaunchOwnMonster() {
-  if (!match_) return;
-  for (MonsterController* c : match_->MonsterControllers(Team::Red))
-    if (c->CurrentStatus() == MonsterController::Status::Ready) {
-      controller_ = c;
-      break;
-    }
+  controller_ = FirstReadyController();
   Monster* player = playerMonster_.Get();
   SpawnLocator* from = player ? player->GetSpawnLocator() : nullptr;
-  const Side side = from && from->Side() == Side::Center ? Side::Right : Side::Center;
-  ArenaLogic* arena = match_->Arena();
-  SpawnLocator* spawn = arena ? arena->GetSpawnLocator(side, Team::Red) : nullptr;
+  SpawnLocator* spawn = OwnSpawn(from && from->Side() == Side::Center ? Side::Right : Side::Center);
   if (!controller_ || !spawn || !spawn->CanSpawn()) return;
   spawnToken_ = controller_->OnSpawnCompleted.Add([this](Monster* m) { OnSpawnCompleted(m); });
-  controller_->Spawn(spawn, RelayEngineService::Client().AllocateViewId(), 0.0f);
+  Launch(controller_, spawn);
 }
 
 void BasicTutorialAI::OnSpawnCompleted(Monster*) {

@@ -23,10 +23,9 @@
 namespace game {
 
 class BattleUnit;
-class GameManager;
 class Monster;
-class Titan;
 
+// It plays Red, the opponent's side.
 class BasicTutorialAI : public IBaseAI {
  public:
   // The slow motion of the skill prompt: the scale, and how fast it comes and goes (unscaled s).
@@ -71,7 +70,6 @@ class BasicTutorialAI : public IBaseAI {
   void StopRoutines();
   void SetLockFocus(bool locked) const;
 
-  engine::Ref<GameManager> match_;
   int step_ = 0;
   engine::Ref<Titan> opponentTitan_;
   MonsterController* controller_ = nullptr;

@@ -6,7 +6,6 @@
 #include "game/battle/arena/arena_logic.h"
 #include "game/battle/arena/fight_group.h"
 #include "game/battle/match/game_manager.h"
-#include "game/battle/match/relay_engine_service.h"
 #include "game/battle/units/monster.h"
 #include "game/battle/units/titan.h"
 
@@ -21,10 +20,7 @@ bool Holds(const std::vector<BattleUnit*>& units, const BattleUnit* unit) {
 }  // namespace
 
 CompetitiveAI::CompetitiveAI(GameManager& match, AIRandom random, Team team)
-    : match_(&match),
-      random_(std::move(random)),
-      team_(team),
-      enemy_(team == Team::Red ? Team::Blue : Team::Red) {}
+    : IBaseAI(match, team), random_(std::move(random)) {}
 
 template <class T>
 void CompetitiveAI::SortByKeyDescending(std::vector<std::pair<float, T*>>& items) {
@@ -32,19 +28,10 @@ void CompetitiveAI::SortByKeyDescending(std::vector<std::pair<float, T*>>& items
                    [](const auto& a, const auto& b) { return a.first > b.first; });
 }
 
-Titan* CompetitiveAI::OwnTitan() const {
-  return match_ ? match_->GetTitan(team_) : nullptr;
-}
-
 float CompetitiveAI::Energy() const {
-  if (!match_) return 0.0f;
-  return team_ == Team::Blue ? match_->BlueTeamEnergy() : match_->RedTeamEnergy();
-}
-
-void CompetitiveAI::CollectControllers() {
-  controllers_.clear();
-  if (match_)
-    for (MonsterController* c : match_->MonsterControllers(team_)) controllers_.push_back(c);
+  const GameManager* match = Match();
+  if (!match) return 0.0f;
+  return PlayedTeam() == Team::Blue ? match->BlueTeamEnergy() : match->RedTeamEnergy();
 }
 
 // [SECTION] decisions
@@ -64,7 +51,7 @@ void CompetitiveAI::UpdateLogic() {
 
 MonsterController* CompetitiveAI::ChooseMonster() {
   const bool heaviest = random_.Unit() < SELECT_HEAVIER_UNIT_CHANCE;
-  CollectControllers();
+  CollectControllers(controllers_);
   rankedControllers_.clear();
   for (MonsterController* c : controllers_) {
     if (c->CurrentStatus() != MonsterController::Status::Ready) continue;
@@ -80,7 +67,7 @@ MonsterController* CompetitiveAI::ChooseMonster() {
 }
 
 FightGroup* CompetitiveAI::ChooseLane() {
-  ArenaLogic* arena = match_ ? match_->Arena() : nullptr;
+  ArenaLogic* arena = Arena();
   if (!arena) return nullptr;
   const std::vector<FightGroup*> lanes = arena->GetFightGroups();
   if (lanes.empty()) return nullptr;
@@ -88,12 +75,13 @@ FightGroup* CompetitiveAI::ChooseLane() {
 
   // The units that matter near the titan: its attackers, else the enemy monsters within its
   // sight; a lane weighs as many of them as fight on it.
+  const Team enemy = EnemyTeam();
   marked_.clear();
   if (titan) {
     marked_ = titan->Attackers();
     if (marked_.empty())
-      for (BattleUnit* unit : match_->GetUnits(enemy_, true))
-        if (unit->Team() == enemy_ && dynamic_cast<Monster*>(unit) &&
+      for (BattleUnit* unit : Match()->GetUnits(enemy, true))
+        if (unit->Team() == enemy && dynamic_cast<Monster*>(unit) &&
             unit->DistanceTo(*titan) < titan->SightRange())
           marked_.push_back(unit);
   }
@@ -108,9 +96,9 @@ FightGroup* CompetitiveAI::ChooseLane() {
     if (rule == Rule::Random) {
       key = random_.Unit();
     } else {
-      lane->GetUnits(enemy_, true, laneUnits_);
+      lane->GetUnits(enemy, true, laneUnits_);
       for (BattleUnit* unit : laneUnits_) {
-        if (unit->Team() != enemy_) continue;
+        if (unit->Team() != enemy) continue;
         if (rule == Rule::Marked)
           key += Holds(marked_, unit) ? 1.0f : 0.0f;
         else if (dynamic_cast<Monster*>(unit))
@@ -126,7 +114,7 @@ FightGroup* CompetitiveAI::ChooseLane() {
 Monster* CompetitiveAI::ChooseSkillCaster() {
   const bool best = random_.Unit() < WAIT_BEST_SKILL_CHANCE;
   const float energy = Energy();
-  CollectControllers();
+  CollectControllers(controllers_);
   rankedCasters_.clear();
   for (MonsterController* c : controllers_) {
     if (c->CurrentStatus() != MonsterController::Status::Alive) continue;
@@ -149,12 +137,7 @@ void CompetitiveAI::CastMonster() {
   MonsterController* controller = ChooseMonster();
   if (!controller) return;
   FightGroup* lane = ChooseLane();
-  SpawnLocator* spawn = lane ? lane->GetSpawn(team_) : nullptr;
-  if (!spawn || !spawn->CanSpawn()) return;
-  if (team_ == Team::Blue)
-    match_->SpawnMonster(controller, spawn);
-  else
-    controller->Spawn(spawn, RelayEngineService::Client().AllocateViewId(), 0.0f);
+  Launch(controller, lane ? lane->GetSpawn(PlayedTeam()) : nullptr);
 }
 
 void CompetitiveAI::CastSkill() {

@@ -5,36 +5,22 @@
 // crowd near its titan, else the lane with the most enemy monster hit points) and casts the
 // skill of best potential.
 //
-// It plays the team it is given (the opponent's Red in the game). A Red opponent launches
-// straight through its controllers, as offline matches run every call on the one device; a
-// Blue one (a stand-in for the local player) launches through the match call, so it plays on
-// a relay too. Orderings are stable: ties keep the army's and the arena's order.
+// It plays the team it is given (the opponent's Red in the game); orderings are stable: ties
+// keep the army's and the arena's order.
 #include <utility>
 #include <vector>
 
-#include "engine/core/ref.h"
 #include "game/battle/match/ai_random.h"
 #include "game/battle/match/base_ai.h"
-#include "game/battle/match/game_player.h"
 
 namespace game {
 
 class BattleUnit;
 class FightGroup;
-class GameManager;
 class Monster;
-class MonsterController;
-class Titan;
 
 class CompetitiveAI : public IBaseAI {
  public:
-  static constexpr float MIN_DECISION_TIME = 2.0f;
-  static constexpr float MAX_DECISION_TIME = 5.0f;
-  static constexpr float MIN_DECISION_CHANCE = 0.7f;
-  static constexpr float MAX_DECISION_CHANCE = 1.0f;
-  static constexpr float SELECT_HEAVIER_UNIT_CHANCE = 0.8f;
-  static constexpr float SELECT_CROWDED_PATH_CHANCE = 0.7f;
-  static constexpr float WAIT_BEST_SKILL_CHANCE = 1.0f;
   // A skill is worth casting above this potential.
   static constexpr float MIN_SKILL_POTENTIAL = 0.2f;
 
@@ -56,20 +42,14 @@ class CompetitiveAI : public IBaseAI {
 
   // Game time of the next decision (0 before the first: the first frame of play decides).
   double NextDecision() const { return nextDecision_; }
-  Team PlayedTeam() const { return team_; }
 
  private:
-  Titan* OwnTitan() const;
   float Energy() const;
-  void CollectControllers();
   // Stable order by key, highest first.
   template <class T>
   static void SortByKeyDescending(std::vector<std::pair<float, T*>>& items);
 
-  engine::Ref<GameManager> match_;
   AIRandom random_;
-  Team team_;
-  Team enemy_;
   double nextDecision_ = 0.0;
   // Reused between decisions, so that deciding allocates little.
   std::vector<MonsterController*> controllers_;
