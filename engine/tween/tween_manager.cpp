@@ -23,7 +23,9 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "engine/core/component.h"
 #include "engine/core/debug.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/runtime/engine.h"
 #include "engine/tween/tween_effects.h"
@@ -1223,6 +1225,30 @@ int TweenManager::PlayingCount() const {
   return impl_->slots.Count([](const Slot& s) {
     return s.state == SlotState::Alive && s.parent == kNone && s.playing && !s.complete;
   });
+}
+
+std::vector<LiveTween> TweenManager::LiveTweens() const {
+  std::vector<LiveTween> live;
+  for (std::uint32_t index : impl_->active) {
+    const Slot& s = impl_->slots[index];
+    if (s.state != SlotState::Alive || s.parent != kNone) continue;
+    LiveTween t;
+    t.tween = Handle(index);
+    t.target = s.targetKey;
+    if (s.hasRef) {
+      t.targetObject = s.targetRef.GetObject();
+      if (const auto* component = dynamic_cast<const Component*>(t.targetObject))
+        t.owner = component->gameObject();
+      else
+        t.owner = dynamic_cast<const GameObject*>(t.targetObject);
+    }
+    t.sequence = s.sequence;
+    t.playing = s.playing && !s.complete;
+    t.unscaledTime = s.unscaled;
+    t.loops = s.loops;
+    live.push_back(t);
+  }
+  return live;
 }
 
 void TweenManager::SetRandomSeed(std::uint32_t seed) {

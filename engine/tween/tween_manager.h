@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
@@ -36,6 +37,21 @@ template <class T>
 inline constexpr bool kTweenable =
     std::is_same_v<T, float> || std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
     std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>;
+
+class GameObject;
+
+// A live top-level tween or sequence as TweenManager::LiveTweens lists it (for tests and tools
+// that look for what is still running).
+struct LiveTween {
+  Tween tween;
+  const void* target = nullptr;          // the key Kill(target) finds; null without a target
+  const Object* targetObject = nullptr;  // the object it is bound to (SetTarget(Object*))
+  const GameObject* owner = nullptr;     // that object's scene object (the object itself for one)
+  bool sequence = false;
+  bool playing = false;
+  bool unscaledTime = false;
+  int loops = 1;  // -1: forever
+};
 
 class TweenManager {
  public:
@@ -119,6 +135,8 @@ class TweenManager {
 
   // Live top-level tweens and sequences, and how many of those are playing.
   int ActiveCount() const;
+  // The live top-level tweens and sequences, in the order they were made (slot reuse aside).
+  std::vector<LiveTween> LiveTweens() const;
   int PlayingCount() const;
   // Seeds the random source of shakes and scrambles (for reproducible runs).
   void SetRandomSeed(std::uint32_t seed);

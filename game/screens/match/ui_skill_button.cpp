@@ -126,6 +126,14 @@ void UISkillButton::Update() {
   }
 }
 
+void UISkillButton::OnDisable() {
+  // The ready glow loops without end: it stops here, and the ring lights again from its
+  // monster's state when it comes back.
+  glowTween_.Kill();
+  skillReady_ = false;
+  if (engine::CanvasGroup* glow = readyGlow.Get()) glow->SetAlpha(0.0f);
+}
+
 void UISkillButton::OnPointerClick(engine::PointerEventData&) {
   if (!skillReady_ || !controller_) return;
   if (Monster* monster = controller_->GetMonster()) monster->CastSkill(true);

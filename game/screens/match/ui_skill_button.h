@@ -1,7 +1,9 @@
 #pragma once
 // The skill ring on top of a launch button: it fills as the monster charges its skill, one mark
 // per energy point of the skill's cost lights as the charge passes it, the ring glows while the
-// skill is ready, and a click casts it. Beside it, the energy bar of the local side.
+// skill is ready, and a click casts it. The glow goes with the ring: a ring out of play (its
+// monster down, the match window closed) leaves no glow running. Beside it, the energy bar of
+// the local side.
 #include "engine/core/event.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/tween/tween.h"
@@ -55,6 +57,7 @@ class UISkillButton : public engine::MonoBehaviour, public engine::IPointerClick
 
  protected:
   void Update() override;
+  void OnDisable() override;
 
  private:
   void StatusChanged(MonsterController::Status status);

@@ -142,6 +142,46 @@ TEST_F(ShortcutsTest, TweensDieWithTheirObjectAndKillByObject) {
   EXPECT_EQ(other->transform()->localScale(), glm::vec3(3.0f));
 }
 
+// What is still running can be listed: each live top-level tween with its target and the scene
+// object that target belongs to; the tweens of a sequence go with it, and a tween leaves the
+// list once its object is gone.
+TEST_F(ShortcutsTest, LiveTweensAreListedWithTheirTargetAndItsSceneObject) {
+  auto* label = go_->AddComponent<FakeLabel>();
+  auto* card = engine::GameObject::Create("Card");
+  int key = 0;
+  Tween move = engine::DOLocalMoveX(tr_, 5.0f, 1.0f);
+  engine::DOText(label, "345", 1.0f).SetLoops(-1);
+  engine::Sequence s = engine::Tweens::CreateSequence();
+  s.Append(engine::DOLocalMoveX(card->transform(), 1.0f, 0.5f)).SetTarget(&key);
+  Tween untargeted = engine::Tweens::DelayedCall(
+      5.0f, [] {}, true);
+
+  engine::TweenManager* manager = engine::TweenManager::Current();
+  std::vector<engine::LiveTween> live = manager->LiveTweens();
+  ASSERT_EQ(live.size(), 4u) << "the sequence's own tween is not listed apart";
+  EXPECT_TRUE(live[0].tween == move);
+  EXPECT_EQ(live[0].targetObject, tr_);
+  EXPECT_EQ(live[0].owner, go_);
+  EXPECT_EQ(live[1].target, label);
+  EXPECT_EQ(live[1].owner, go_);
+  EXPECT_EQ(live[1].loops, -1);
+  EXPECT_TRUE(live[2].sequence);
+  EXPECT_EQ(live[2].target, &key);
+  EXPECT_EQ(live[2].targetObject, nullptr);
+  EXPECT_EQ(live[2].owner, nullptr);
+  EXPECT_TRUE(live[3].tween == untargeted);
+  EXPECT_EQ(live[3].target, nullptr);
+  EXPECT_TRUE(live[3].unscaledTime);
+
+  engine::Object::Destroy(go_);
+  Step(0.1f, 2);
+  live = manager->LiveTweens();
+  ASSERT_EQ(live.size(), 2u) << "the tweens of the destroyed object ended";
+  EXPECT_TRUE(live[0].sequence);
+  EXPECT_TRUE(live[0].playing);
+  EXPECT_TRUE(live[1].tween == untargeted);
+}
+
 TEST_F(ShortcutsTest, FadesColoursAlphasAndTextsOfAnyFittingComponent) {
   auto* graphic = go_->AddComponent<FakeGraphic>();
   auto* group = go_->AddComponent<FakeGroup>();

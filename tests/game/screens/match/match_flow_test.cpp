@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/routine/routine_scheduler.h"
@@ -39,6 +43,8 @@
 #include "game/screens/overlays/ui_load_screen.h"
 #include "game/screens/tutorials/ui_menu_tutorial.h"
 #include "game/services/tutorial_manager.h"
+#include "game/ui/windows/ui_window.h"
+#include "game/ui/windows/ui_window_effect.h"
 #include "tests/common/match_harness.h"
 #include "tests/common/unreachable_relay.h"
 #include "tests/game/screens/menu/menu_fixture.h"
@@ -108,6 +114,33 @@ class MatchFromTheMenu : public MenuTest {
     return Object(kGame + "MonsterMenu/MonsterButton" + std::to_string(i));
   }
 
+  // The live tweens by target, each named by the scene path of the object it animates (sorted;
+  // one entry per tween).
+  using TweenTargets = std::vector<std::pair<const void*, std::string>>;
+  static TweenTargets LiveTweenTargets() {
+    TweenTargets targets;
+    for (const engine::LiveTween& t : engine::TweenManager::Current()->LiveTweens()) {
+      std::string path = t.target ? "(not a scene object)" : "(no target)";
+      if (t.owner) {
+        path.clear();
+        for (const engine::Transform* at = t.owner->transform(); at; at = at->parent())
+          path = "/" + at->gameObject()->name() + path;
+      }
+      targets.emplace_back(t.target, path);
+    }
+    std::sort(targets.begin(), targets.end());
+    return targets;
+  }
+  static bool AnyTweenPlaying() {
+    const auto live = engine::TweenManager::Current()->LiveTweens();
+    return std::any_of(live.begin(), live.end(), [](const auto& t) { return t.playing; });
+  }
+  static std::string Describe(const TweenTargets& targets) {
+    std::string text;
+    for (const auto& target : targets) text += target.second + "\n";
+    return text;
+  }
+
   // A fresh account's first match, from Play on the home page to the end of the tutorial's
   // script, by pressing what its overlays point at: the two OK presses, the drag the hand
   // shows onto its spawn point, and the skill button of the launched monster once the game
@@ -120,6 +153,10 @@ class MatchFromTheMenu : public MenuTest {
     ASSERT_NE(tutorial, nullptr);
     EXPECT_EQ(tutorial->TutorialStep, game::TutorialSteps::STEP::INIT);
     routinesOnTheMenu_ = engine::RoutineScheduler::Current()->runningCount();
+    // What the menu runs once the start-up's animations (loading screen, first page, the
+    // previews' camera) are over.
+    ASSERT_TRUE(Pump([] { return !AnyTweenPlaying(); }, 60 * 15)) << Describe(LiveTweenTargets());
+    tweensOnTheMenu_ = LiveTweenTargets();
     game::UIDiscardMonsters* panel = PlayUntilTheDiscardPanel();
     ASSERT_NE(panel, nullptr) << Errors();
     TapCard(panel, 1);
@@ -189,6 +226,7 @@ class MatchFromTheMenu : public MenuTest {
   game::GameManager* manager_ = nullptr;
   game::BasicTutorialAI* ai_ = nullptr;
   std::size_t routinesOnTheMenu_ = 0;
+  TweenTargets tweensOnTheMenu_;
 };
 
 TEST_F(MatchFromTheMenu, PlayLaunchCastAndBackToTheMenu) {
@@ -400,6 +438,23 @@ TEST_F(MatchFromTheMenu, TheFirstTutorialMatchIsPlayedByWhatItsOverlaysShowUntil
   ASSERT_NE(eggTutorial, nullptr);
   ASSERT_NE(eggTutorial->hand(), nullptr);
   EXPECT_TRUE(engine::TweenManager::Current()->IsTweening(eggTutorial->hand()->transform()));
+  // The tweens alive now are the menu's own, as before the match, the hand's, and the menu
+  // window's effects, kept complete after they showed it again.
+  const TweenTargets live = LiveTweenTargets();
+  // Targets are keyed by their Object address.
+  std::vector<const void*> menus = {
+      static_cast<const engine::Object*>(eggTutorial->hand()->transform())};
+  for (const game::UIWindowEffect* effect : game::UIMenu::GetInstance()->window()->GetEffects())
+    if (effect->tween().IsActive()) {
+      EXPECT_TRUE(effect->tween().IsComplete());
+      menus.push_back(static_cast<const engine::Object*>(effect));
+    }
+  TweenTargets expected = tweensOnTheMenu_;
+  for (const auto& target : live)
+    if (std::find(menus.begin(), menus.end(), target.first) != menus.end())
+      expected.push_back(target);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(live, expected) << Describe(live);
   // One routine more than before: the hand following its page's button; once it moves on to its
   // next step, the menu runs exactly the routines it ran before the match.
   EXPECT_EQ(routinesAfter, routinesOnTheMenu_ + 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/transform.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "game/battle/arena/arena_logic.h"
 #include "game/foundation/pools/pooleable_behaviour.h"
@@ -128,6 +129,27 @@ TEST_F(LaunchTest, SkillRingFollowsTheChargeAndATapCastsTheReadySkill) {
   EXPECT_LT(device_->manager->BlueTeamEnergy(), 3.0f) << "the cast paid its cost";
   Frames(2);
   EXPECT_FALSE(skill->SkillReady());
+}
+
+// The ready ring's glow loops without end: it stops when the ring goes out of play with its
+// monster.
+TEST_F(LaunchTest, TheReadyGlowEndsWhenItsRingGoesOutOfPlayWithItsMonster) {
+  using Side = game::SpawnLocator::SpawnSide;
+  game::UISkillButton* skill = ButtonComponent(0)->SkillButton();
+  ASSERT_NE(skill, nullptr);
+  engine::CanvasGroup* glow = skill->readyGlow.Get();
+  ASSERT_NE(glow, nullptr);
+  Drag(Button(0), SpawnPoint(Side::Center));
+  ASSERT_TRUE(RunUntil([&] { return skill->SkillReady(); }, 10.0f));
+  Frames();
+  EXPECT_TRUE(engine::Tweens::IsTweening(glow));
+
+  Controller(0)->GetMonster()->ReceiveDamage(nullptr, 1.0e6f, false);
+  ASSERT_TRUE(RunUntil([&] { return !skill->gameObject()->activeSelf(); }, 3.0f));
+  Frames();
+  EXPECT_FALSE(engine::Tweens::IsTweening(glow)) << "no glow behind a hidden ring";
+  EXPECT_FALSE(skill->SkillReady());
+  EXPECT_FLOAT_EQ(glow->alpha(), 0.0f);
 }
 
 }  // namespace
