@@ -399,8 +399,11 @@ void SightFogEffect::BuildClearBoxes() {
     out.resize(total);
     while (radius < kBoxRadius[level]) {
       // Boxes of radius r at i - s, i and i + s cover the box of radius r + s at i only while
-      // they leave no gap: s <= 2 r + 1.
-      const int by = std::min(kBoxRadius[level] - radius, 2 * radius + 1);
+      // they leave no gap: s <= 2 r + 1. A centre i - s beyond the mask counts as clear, which
+      // is only true of its box when the box at i covers what it reaches of the mask (s <= r + 1)
+      // or all it reaches is the outer ring (r <= 1).
+      const int by =
+          std::min(kBoxRadius[level] - radius, radius <= 1 ? 2 * radius + 1 : radius + 1);
       for (int j = 0; j < h; ++j) {
         const std::size_t at = static_cast<std::size_t>(j) * words;
         ErodeRow(below->data() + at, bits_scratch_.data() + at, words, by);

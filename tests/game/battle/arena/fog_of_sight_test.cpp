@@ -260,6 +260,7 @@ TEST_F(SightFogEffectTest, MatchesTheRulesWriteByWriteOnRareCases) {
       // 256 * 2.8 / 36 - 1 and 256 / 36 * 2.8 - 1 are different floats, and so are the rims.
       {"radius scaled as maskWidth * sight / size", {{{0.0f, 0.0f, 0.25f}, 2.8f}}},
       {"300 discs over the same texels", crowd},
+      {"a rim by the mask's corner", {{{-16.56f, 0.0f, 16.55f}, 1.85f}}},
   };
   for (const Case& c : cases) {
     fog_->Refresh(c.sights);
