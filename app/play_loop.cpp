@@ -17,6 +17,7 @@
 #include "game/services/backend_session.h"
 
 #ifdef MONSTER_HAS_WINDOW
+#include "app/arena_lanes.h"
 #include "engine/core/game_object.h"
 #include "engine/window/frame_renderer.h"
 #include "engine/window/input_mapper.h"
@@ -106,6 +107,8 @@ int RunWindow(engine::Engine& engine, const PlayOptions& o, engine::ScriptPlayer
         return glm::vec4(0.85f, 0.8f, 0.6f, 1.0f);
     }
   };
+  // The loaded arena's lanes lie on its ground as lines.
+  renderer.scene().groundLines = app::ArenaLaneCache{};
   std::vector<std::string> shots;
   bool shotFailed = false;
   if (script) script->onScreenshot = [&](const std::string& name) { shots.push_back(name); };

@@ -23,6 +23,7 @@ namespace {
 constexpr float kTriggerAlpha = 0.3f;
 constexpr float kProjectileRadius = 0.25f;
 constexpr float kDiscLift = 0.02f;  // above the ground, so discs do not flicker in it
+constexpr float kGroundLineLift = 0.03f;
 
 glm::mat4 Scaled(const glm::mat4& m, glm::vec3 centre, glm::vec3 size) {
   return glm::scale(glm::translate(m, centre), size);
@@ -76,6 +77,8 @@ void SceneDrawer::Build(const Camera& camera, SceneDrawList& out) {
   if (const auto* curves = camera.GetComponent<ColorCorrectionCurves>();
       curves && curves->isActiveAndEnabled())
     out.saturation = std::clamp(curves->saturation, 0.0f, 1.0f);
+  if (groundLines)
+    for (GroundLine& line : groundLines()) AddGroundLine(std::move(line), out);
   engine_.world().ForEachGameObject(false, [&](GameObject* go) {
     if (!camera.Culls(go->layer())) return true;
     Renderer* renderer = go->GetComponent<Renderer>();
@@ -183,6 +186,31 @@ bool SceneDrawer::AddBody(const GameObject& go, glm::vec4 color, std::vector<Mes
                    glm::mat4_cast(t.rotation());
   AddCapsule(axis, radius, height, color, list);
   return true;
+}
+
+void SceneDrawer::AddGroundLine(GroundLine line, SceneDrawList& out) {
+  std::vector<glm::vec3> points;
+  for (glm::vec3 p : line.points) {
+    p.y += kGroundLineLift;
+    if (points.empty() || glm::distance(points.back(), p) > 1e-4f) points.push_back(p);
+  }
+  if (points.size() < 2 || line.width <= 0.0f) return;
+  const float half = 0.5f * line.width;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    glm::vec3 a = points[i], b = points[i + 1];
+    glm::vec3 across{b.z - a.z, 0.0f, a.x - b.x};     // level, at right angles to the segment
+    if (glm::dot(across, across) < 1e-10f) continue;  // a vertical step: nothing to lay flat
+    across = glm::normalize(across) * half;
+    // Each segment runs on by half the width at both ends, so bends show no notch.
+    glm::vec3 along = glm::normalize(glm::vec3(b.x - a.x, 0.0f, b.z - a.z)) * half;
+    if (i > 0) a -= along;
+    if (i + 2 < points.size()) b += along;
+    for (const glm::vec3& v :
+         {a - across, a + across, b + across, a - across, b + across, b - across})
+      out.ribbons.push_back({v, line.color});
+  }
+  line.points = std::move(points);
+  out.groundLines.push_back(std::move(line));
 }
 
 void SceneDrawer::AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out) {

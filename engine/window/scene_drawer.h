@@ -18,6 +18,8 @@
 // origin x, origin z, 1 / side) shades what it is on by the mask: where its alpha is 0 the colour
 // is darkened by "_FogDarkness" and greyed by "_FogDesaturation", where it is 1 left as it is.
 // An enabled ColorCorrectionCurves on the camera sets the picture's saturation (0: all grey).
+// Lines the owner of the window asks to see on the ground (an arena's lanes) are flat ribbons
+// lying just above their points, drawn before everything else.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,15 +63,24 @@ struct RibbonVertex {
   glm::vec4 color;
 };
 
+// A line lying on the ground: its points in world space, a ribbon `width` wide.
+struct GroundLine {
+  std::vector<glm::vec3> points;
+  glm::vec4 color{1.0f};
+  float width = 0.3f;
+};
+
 struct SceneDrawList {
   std::vector<MeshDraw> opaque;
-  std::vector<MeshDraw> translucent;  // drawn after the opaque ones, without depth writes
-  std::vector<RibbonVertex> ribbons;  // triangles, unlit
-  float saturation = 1.0f;            // of the shapes' colours: 0 grey, 1 as they are
+  std::vector<MeshDraw> translucent;    // drawn after the opaque ones, without depth writes
+  std::vector<RibbonVertex> ribbons;    // triangles, unlit
+  std::vector<GroundLine> groundLines;  // as drawn (lifted), the first of the ribbons
+  float saturation = 1.0f;              // of the shapes' colours: 0 grey, 1 as they are
   void Clear() {
     opaque.clear();
     translucent.clear();
     ribbons.clear();
+    groundLines.clear();
     saturation = 1.0f;
   }
   std::size_t size() const { return opaque.size() + translucent.size() + ribbons.size() / 3; }
@@ -83,12 +94,16 @@ class SceneDrawer {
   // The colour of a rendered object's shapes, or nullopt to keep its material's.
   std::function<std::optional<glm::vec4>(const GameObject&)> tint;
 
+  // The lines to lay on the ground this build (none when unset).
+  std::function<std::vector<GroundLine>()> groundLines;
+
   // The colour objects of a layer get when their material sets none.
   static glm::vec4 LayerColor(int layer);
 
  private:
   void AddCollider(const Collider& collider, glm::vec4 color, bool translucent, SceneDrawList& out);
   void AddRibbon(const Camera& camera, const LineRenderer& line, SceneDrawList& out);
+  static void AddGroundLine(GroundLine line, SceneDrawList& out);
   // A part of a model an agent moves: the agent's capsule (false: no agent above it).
   bool AddBody(const GameObject& go, glm::vec4 color, std::vector<MeshDraw>& list);
   Engine& engine_;

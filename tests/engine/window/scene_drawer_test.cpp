@@ -1,5 +1,7 @@
 #include "engine/window/scene_drawer.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,34 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsAndCulledLayersAreLeftOut) {
   EXPECT_FLOAT_EQ(Build().saturation, 1.0f);
   // Objects on different layers differ in colour when no material says otherwise.
   EXPECT_NE(engine::SceneDrawer::LayerColor(1), engine::SceneDrawer::LayerColor(2));
+}
+
+TEST_F(SceneDrawerTest, GroundLinesLieFlatJustAboveTheirPoints) {
+  engine::SceneDrawer drawer(engine_);
+  const glm::vec4 sand{0.9f, 0.85f, 0.7f, 1.0f};
+  drawer.groundLines = [&] {
+    return std::vector<engine::GroundLine>{
+        {{{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {4, 0, 14}}, sand, 0.4f},  // a repeated corner
+        {{{3, 0, 3}}, sand, 0.4f},                                      // no length: not drawn
+        {{{0, 1, 0}, {0, 2, 0}}, sand, 0.4f}};                          // straight up: nothing
+  };
+  engine::SceneDrawList out;
+  drawer.Build(*camera_, out);
+  ASSERT_EQ(out.groundLines.size(), 2u);
+  const engine::GroundLine& lane = out.groundLines.front();
+  ASSERT_EQ(lane.points.size(), 3u) << "the repeated corner is dropped";
+  EXPECT_GT(lane.points.front().y, 0.0f);
+  EXPECT_LT(lane.points.front().y, 0.05f) << "just above the ground";
+  EXPECT_FLOAT_EQ(lane.points.back().x, 4.0f);
+  EXPECT_FLOAT_EQ(lane.points.back().z, 14.0f);
+  ASSERT_EQ(out.ribbons.size(), 12u);  // two segments, two triangles each
+  for (const engine::RibbonVertex& v : out.ribbons) {
+    EXPECT_FLOAT_EQ(v.position.y, lane.points.front().y) << "flat, whatever the camera";
+    EXPECT_EQ(v.color, sand);
+  }
+  // The first segment runs along z: its two sides are the width apart in x.
+  EXPECT_NEAR(std::abs(out.ribbons[1].position.x - out.ribbons[0].position.x), 0.4f, 1e-5f);
+  EXPECT_FLOAT_EQ(out.ribbons[0].position.z, 0.0f) << "the line starts at its first point";
 }
 
 TEST_F(SceneDrawerTest, AFogMaskShadesWhatItsMaterialIsOn) {

@@ -2,6 +2,8 @@
 // read back from the backend, all by taps.
 #include <gtest/gtest.h>
 
+#include "engine/render/sprite.h"
+#include "engine/ui/image.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/screens/menu/ui_buy_gold_with_gems.h"
@@ -101,6 +103,22 @@ TEST(UIRankingList, TopListsAroundEntriesAndScrollPosition) {
   EXPECT_FLOAT_EQ(game::UIRanking::ScrollPositionFor(1, 10), 1.0f - 1.0f / 9.0f);
   EXPECT_FLOAT_EQ(game::UIRanking::ScrollPositionFor(0, 1), 1.0f);
   EXPECT_FLOAT_EQ(game::UIRanking::ScrollPositionFor(-1, 5), 1.0f);
+}
+
+TEST_F(MenuPages, TheHeaderCountersShowTheirCurrencyIcons) {
+  BootToMenu();
+  const std::pair<const char*, const char*> counters[] = {
+      {"Gold", "gold"}, {"Crystals", "crystals"}, {"LeaguePoints", "league_points"}};
+  for (const auto& [counter, sprite] : counters) {
+    SCOPED_TRACE(counter);
+    engine::GameObject* icon = Object(std::string("UI/UI Canvas/Menu/Header/") + counter + "/Icon");
+    ASSERT_NE(icon, nullptr);
+    auto* image = icon->GetComponent<engine::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->sprite(), sprite);
+    EXPECT_NE(engine::Sprites::Find(image->atlas(), image->sprite()), nullptr);
+    EXPECT_TRUE(image->hasSprite()) << "drawn as the icon, not as a tinted box";
+  }
 }
 
 TEST_F(MenuPages, ShopSellsAGoldBundleAndAnEggForCrystalsCheckedOnTheServer) {
