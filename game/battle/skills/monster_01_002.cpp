@@ -4,7 +4,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/routine/routine.h"
-#include "game/battle/match/team_utils.h"
 #include "game/battle/skills/skill_conventions.h"
 #include "game/foundation/game_debug.h"
 
@@ -36,19 +35,6 @@ engine::Routine Monster_01_002::Skill::DelayDisable() {
 void Monster_01_002::Skill::Dispose() {
   if (buff_) buff_->Destroy();
   gameObject()->SetActive(false);
-}
-
-BattleUnit* Monster_01_002::Skill::Affected(engine::Collider* other) const {
-  BattleUnit* unit = skills::UnitOfCollider(other);
-  return unit && TeamUtils::Contains(targetTeam_, unit->Team()) ? unit : nullptr;
-}
-
-void Monster_01_002::Skill::OnTriggerEnter(engine::Collider* other) {
-  if (BattleUnit* unit = Affected(other); unit && buff_) unit->AddBuff(buff_);
-}
-
-void Monster_01_002::Skill::OnTriggerExit(engine::Collider* other) {
-  if (BattleUnit* unit = Affected(other); unit && buff_) unit->RemoveBuff(buff_);
 }
 
 void Monster_01_002::Init(game::Team team, const MonsterData::MonsterProfile& profile,

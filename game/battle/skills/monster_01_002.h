@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/routine/mono_behaviour.h"
+#include "game/battle/skills/buff_zone.h"
 #include "game/battle/units/buff.h"
 #include "game/battle/units/monster.h"
 
@@ -17,10 +17,10 @@ class Monster_01_002 : public Monster {
   static constexpr std::string_view Code = "01-002";
 
   // The aura, a component of the "{skill}" object.
-  class Skill : public engine::MonoBehaviour {
+  class Skill : public skills::BuffZone<SlowBuff> {
    public:
     Skill() = default;
-    Skill(const Skill& other) : MonoBehaviour(other) {}
+    Skill(const Skill& other) : BuffZone(other) {}
 
     // Units of `targetTeam` inside a sphere of `radius` (centred half a radius above the
     // object) are slowed by `slowFactor` while the aura is active.
@@ -31,20 +31,11 @@ class Monster_01_002 : public Monster {
     // Takes the buff off every holder and hides the aura; safe to repeat.
     void Dispose();
 
-    const std::shared_ptr<SlowBuff>& Buff() const { return buff_; }
-    game::Team TargetTeam() const { return targetTeam_; }
     float Duration() const { return duration_; }
-
-   protected:
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
 
    private:
     engine::Routine DelayDisable();
-    BattleUnit* Affected(engine::Collider* other) const;
 
-    std::shared_ptr<SlowBuff> buff_;
-    game::Team targetTeam_ = game::Team::Neutral;
     float duration_ = 0.0f;
   };
 

@@ -8,7 +8,6 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/time.h"
 #include "engine/tween/tweens.h"
-#include "game/battle/match/team_utils.h"
 #include "game/battle/skills/skill_conventions.h"
 #include "game/foundation/extensions/color_extensions.h"
 #include "game/foundation/extensions/scene_object_extensions.h"
@@ -82,19 +81,6 @@ void Monster_01_004::Skill::OnDestroy() {
   // Destroyed with its monster or the match: no unit keeps the shield's buff.
   if (buff_) buff_->Destroy();
   mat_ = nullptr;
-}
-
-BattleUnit* Monster_01_004::Skill::Affected(engine::Collider* other) const {
-  BattleUnit* unit = skills::UnitOfCollider(other);
-  return unit && TeamUtils::Contains(targetTeam_, unit->Team()) ? unit : nullptr;
-}
-
-void Monster_01_004::Skill::OnTriggerEnter(engine::Collider* other) {
-  if (BattleUnit* unit = Affected(other); unit && buff_) unit->AddBuff(buff_);
-}
-
-void Monster_01_004::Skill::OnTriggerExit(engine::Collider* other) {
-  if (BattleUnit* unit = Affected(other); unit && buff_) unit->RemoveBuff(buff_);
 }
 
 void Monster_01_004::DoCastSkill(const relay::ValueList& parameters) {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/render/color.h"
-#include "engine/routine/mono_behaviour.h"
 #include "engine/tween/tween.h"
+#include "game/battle/skills/buff_zone.h"
 #include "game/battle/units/buff.h"
 #include "game/battle/units/monster.h"
 
@@ -25,14 +25,14 @@ class Monster_01_004 : public Monster {
   static constexpr std::string_view Code = "01-004";
 
   // The shield, a component of a clone of "{skill}".
-  class Skill : public engine::MonoBehaviour {
+  class Skill : public skills::BuffZone<ShieldBuff> {
    public:
     static constexpr std::string_view COLOR_PROPERTY = "_TintColor";
     static constexpr float APPEAR_TIME = 1.0f;
     static constexpr float FADE_TIME = 1.0f;
 
     Skill() : ANIM_SPEED(0.1f, 0.5f) {}
-    Skill(const Skill& other) : MonoBehaviour(other), ANIM_SPEED(other.ANIM_SPEED) {}
+    Skill(const Skill& other) : BuffZone(other), ANIM_SPEED(other.ANIM_SPEED) {}
     ~Skill() override;
 
     // The texture scroll speed, texture widths per second.
@@ -47,22 +47,14 @@ class Monster_01_004 : public Monster {
     float AnimValue() const { return animValue_; }
     void SetAnimValue(float value);
     bool Appearing() const { return appearing_; }
-    const std::shared_ptr<ShieldBuff>& Buff() const { return buff_; }
-    game::Team TargetTeam() const { return targetTeam_; }
 
    protected:
     void Update() override;
     void OnDestroy() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-    void OnTriggerExit(engine::Collider* other) override;
 
    private:
-    BattleUnit* Affected(engine::Collider* other) const;
-
     engine::Material* mat_ = nullptr;  // the renderer's own copy, which lives with the object
-    std::shared_ptr<ShieldBuff> buff_;
     engine::Color color_{1.0f};
-    game::Team targetTeam_ = game::Team::Neutral;
     float size_ = 0.0f;
     float animValue_ = 0.0f;
     bool appearing_ = true;
