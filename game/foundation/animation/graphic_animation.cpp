@@ -79,26 +79,39 @@ void GraphicAnimation::Tick(float deltaTime) {
   }
 }
 
-// [SECTION] SpriteAnimation
+// [SECTION] ImageFrameAnimation
 
-engine::Image* SpriteAnimation::target() const {
-  return dynamic_cast<engine::Image*>(target_.GetObject());
+template <class Frame, class Target>
+Target* ImageFrameAnimation<Frame, Target>::target() const {
+  return dynamic_cast<Target*>(target_.GetObject());
 }
-void SpriteAnimation::SetTarget(engine::Image* image) {
+template <class Frame, class Target>
+void ImageFrameAnimation<Frame, Target>::SetTarget(Target* image) {
   target_ = engine::RefBase(image);
 }
 
-void SpriteAnimation::Fields(engine::FieldVisitor& visitor) {
-  FrameAnimation::Fields(visitor);
-  engine::Ref<engine::Image> image(target());
+template <class Frame, class Target>
+void ImageFrameAnimation<Frame, Target>::Fields(engine::FieldVisitor& visitor) {
+  FrameAnimation<Frame>::Fields(visitor);
+  engine::Ref<Target> image(target());
   visitor.Field("target", image);
   if (visitor.IsLoading()) SetTarget(image.Get());
-  visitor.Field("sprites", frames_);
-  visitor.Field("atlas", atlas);
 }
 
-void SpriteAnimation::Awake() {
-  if (!target()) SetTarget(GetComponent<engine::Image>());
+template <class Frame, class Target>
+void ImageFrameAnimation<Frame, Target>::Awake() {
+  if (!target()) SetTarget(this->template GetComponent<Target>());
+}
+
+template class ImageFrameAnimation<std::string, engine::Image>;
+template class ImageFrameAnimation<engine::UITexture*, engine::RawImage>;
+
+// [SECTION] SpriteAnimation
+
+void SpriteAnimation::Fields(engine::FieldVisitor& visitor) {
+  ImageFrameAnimation::Fields(visitor);
+  visitor.Field("sprites", frames_);
+  visitor.Field("atlas", atlas);
 }
 
 void SpriteAnimation::ChangeTexture(int index) {
@@ -110,24 +123,6 @@ void SpriteAnimation::ChangeTexture(int index) {
 }
 
 // [SECTION] TextureAnimation
-
-engine::RawImage* TextureAnimation::target() const {
-  return dynamic_cast<engine::RawImage*>(target_.GetObject());
-}
-void TextureAnimation::SetTarget(engine::RawImage* image) {
-  target_ = engine::RefBase(image);
-}
-
-void TextureAnimation::Fields(engine::FieldVisitor& visitor) {
-  FrameAnimation::Fields(visitor);
-  engine::Ref<engine::RawImage> image(target());
-  visitor.Field("target", image);
-  if (visitor.IsLoading()) SetTarget(image.Get());
-}
-
-void TextureAnimation::Awake() {
-  if (!target()) SetTarget(GetComponent<engine::RawImage>());
-}
 
 void TextureAnimation::ChangeTexture(int index) {
   engine::RawImage* image = target();

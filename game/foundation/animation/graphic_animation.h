@@ -118,41 +118,46 @@ class FrameAnimation : public GraphicAnimation {
   std::optional<std::vector<Frame>> list_;
 };
 
-// Sprites by name (from `atlas`, or loose sprites when it is empty) on an Image.
-class SpriteAnimation : public FrameAnimation<std::string> {
+// A flipbook on a UI image of type Target ("target"; the object's own when none is set).
+template <class Frame, class Target>
+class ImageFrameAnimation : public FrameAnimation<Frame> {
  public:
-  engine::Image* target() const;
-  void SetTarget(engine::Image* image);
-  const std::vector<std::string>& Sprites() const { return Frames(); }
-  std::string atlas;
+  Target* target() const;
+  void SetTarget(Target* image);
 
   bool HasTarget() const override { return target() != nullptr; }
   void Fields(engine::FieldVisitor& visitor) override;
 
  protected:
   void Awake() override;
-  void ChangeTexture(int index) override;
 
  private:
   engine::RefBase target_;
 };
 
-// Textures on a RawImage; the textures must outlive the animation.
-class TextureAnimation : public FrameAnimation<engine::UITexture*> {
- public:
-  engine::RawImage* target() const;
-  void SetTarget(engine::RawImage* image);
-  const std::vector<engine::UITexture*>& Textures() const { return Frames(); }
+// Both flipbooks' target handling is compiled once, in graphic_animation.cpp.
+extern template class ImageFrameAnimation<std::string, engine::Image>;
+extern template class ImageFrameAnimation<engine::UITexture*, engine::RawImage>;
 
-  bool HasTarget() const override { return target() != nullptr; }
+// Sprites by name (from `atlas`, or loose sprites when it is empty) on an Image.
+class SpriteAnimation : public ImageFrameAnimation<std::string, engine::Image> {
+ public:
+  const std::vector<std::string>& Sprites() const { return Frames(); }
+  std::string atlas;
+
   void Fields(engine::FieldVisitor& visitor) override;
 
  protected:
-  void Awake() override;
   void ChangeTexture(int index) override;
+};
 
- private:
-  engine::RefBase target_;
+// Textures on a RawImage; the textures must outlive the animation.
+class TextureAnimation : public ImageFrameAnimation<engine::UITexture*, engine::RawImage> {
+ public:
+  const std::vector<engine::UITexture*>& Textures() const { return Frames(); }
+
+ protected:
+  void ChangeTexture(int index) override;
 };
 
 }  // namespace game
