@@ -158,6 +158,15 @@ void RelayServer::Send(Peer& peer, const proto::Message& message, bool reliable)
   link_.Send(peer.id, peer.channel.Send(message, reliable, nowMs), reliable);
 }
 
+void RelayServer::SendToMembers(const Room& room, const proto::Message& message,
+                                std::int32_t except, bool reliable) {
+  for (const Member& m : room.members) {
+    if (!m.peer || m.actor == except) continue;
+    auto it = peers_.find(*m.peer);
+    if (it != peers_.end()) Send(*it->second, message, reliable);
+  }
+}
+
 void RelayServer::OnPeerData(PeerId id, std::span<const std::uint8_t> frame) {
   auto it = peers_.find(id);
   if (it == peers_.end()) return;
@@ -347,11 +356,7 @@ void RelayServer::JoinRoomAsMember(Peer& peer, Room& room, bool created) {
   joined.lastCallSequence = room.callSeq;
   for (const Member& m : room.members) joined.players.push_back(info(m));
   Send(peer, joined);
-  for (const Member& m : room.members) {
-    if (m.actor == member.actor || !m.peer) continue;
-    auto other = peers_.find(*m.peer);
-    if (other != peers_.end()) Send(*other->second, proto::PlayerEntered{info(member)});
-  }
+  SendToMembers(room, proto::PlayerEntered{info(member)}, member.actor);
 }
 
 void RelayServer::Rejoin(Peer& peer, Room& room, Member& member) {
@@ -372,11 +377,7 @@ void RelayServer::Rejoin(Peer& peer, Room& room, Member& member) {
         proto::PlayerInfo{m.actor, room.publishUserIds ? m.userId : std::string(), m.inactive});
   }
   Send(peer, joined);
-  for (const Member& m : room.members) {
-    if (m.actor == member.actor || !m.peer) continue;
-    auto it = peers_.find(*m.peer);
-    if (it != peers_.end()) Send(*it->second, proto::PlayerActivity{member.actor, false});
-  }
+  SendToMembers(room, proto::PlayerActivity{member.actor, false}, member.actor);
 }
 
 void RelayServer::HandleCall(Peer& peer, proto::CallRequest& call) {
@@ -397,12 +398,7 @@ void RelayServer::HandleCall(Peer& peer, proto::CallRequest& call) {
   const bool echo = call.target == proto::CallTarget::AllViaServer;
   if (echo) event.sequence = ++room->callSeq;
   ++counters_.callsRelayed;
-  const proto::Message message(std::move(event));
-  for (const Member& m : room->members) {
-    if (!m.peer || (!echo && m.actor == peer.actor)) continue;
-    auto it = peers_.find(*m.peer);
-    if (it != peers_.end()) Send(*it->second, message);
-  }
+  SendToMembers(*room, std::move(event), echo ? 0 : peer.actor);
 }
 
 void RelayServer::HandleState(Peer& peer, proto::StateBatch& batch) {
@@ -415,13 +411,8 @@ void RelayServer::HandleState(Peer& peer, proto::StateBatch& batch) {
   });
   if (batch.entries.empty()) return;
   ++counters_.stateBatchesRelayed;
-  const proto::Message message(
-      proto::StateEvent{peer.actor, batch.batchSeq, std::move(batch.entries)});
-  for (const Member& m : room->members) {
-    if (!m.peer || m.actor == peer.actor) continue;
-    auto it = peers_.find(*m.peer);
-    if (it != peers_.end()) Send(*it->second, message, false);
-  }
+  SendToMembers(*room, proto::StateEvent{peer.actor, batch.batchSeq, std::move(batch.entries)},
+                peer.actor, false);
 }
 
 // [SECTION] leaving
@@ -439,11 +430,7 @@ void RelayServer::RemoveFromRoom(Peer& peer, bool vanished) {
     member->inactive = true;
     member->peer.reset();
     member->inactiveSince = clock_.monotonicSeconds();
-    for (const Member& m : room->members) {
-      if (!m.peer) continue;
-      auto it = peers_.find(*m.peer);
-      if (it != peers_.end()) Send(*it->second, proto::PlayerActivity{actor, true});
-    }
+    SendToMembers(*room, proto::PlayerActivity{actor, true});
     UpdateMaster(*room);
   } else {
     RemoveMember(*room, actor);
@@ -453,11 +440,7 @@ void RelayServer::RemoveFromRoom(Peer& peer, bool vanished) {
 
 void RelayServer::RemoveMember(Room& room, std::int32_t actor) {
   std::erase_if(room.members, [actor](const Member& m) { return m.actor == actor; });
-  for (const Member& m : room.members) {
-    if (!m.peer) continue;
-    auto it = peers_.find(*m.peer);
-    if (it != peers_.end()) Send(*it->second, proto::PlayerLeft{actor});
-  }
+  SendToMembers(room, proto::PlayerLeft{actor});
   UpdateMaster(room);
 }
 
@@ -470,11 +453,7 @@ void RelayServer::UpdateMaster(Room& room) {
   }
   if (next == 0 || next == room.master) return;
   room.master = next;
-  for (const Member& m : room.members) {
-    if (!m.peer) continue;
-    auto it = peers_.find(*m.peer);
-    if (it != peers_.end()) Send(*it->second, proto::MasterChanged{next});
-  }
+  SendToMembers(room, proto::MasterChanged{next});
 }
 
 void RelayServer::CloseRoomIfEmpty(const std::string& name) {

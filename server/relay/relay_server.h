@@ -62,6 +62,9 @@ class RelayServer final : public protocol::PacketServer {
   struct Member;
 
   void Send(Peer& peer, const protocol::Message& message, bool reliable = true);
+  // To every connected member of the room but the actor `except` (0, no actor: to all).
+  void SendToMembers(const Room& room, const protocol::Message& message, std::int32_t except = 0,
+                     bool reliable = true);
   void Handle(Peer& peer, protocol::Message& message);
   void HandleHello(Peer& peer, protocol::Hello& hello);
   void JoinRoomAsMember(Peer& peer, Room& room, bool created);
