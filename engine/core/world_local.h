@@ -36,22 +36,22 @@ Table& TableOf(const World& world);
 // The world's S, made on first use (value-initialised).
 template <class S>
 S& WorldLocal(const World& world) {
-  using namespace world_local_detail;
-  Table& table = TableOf(world);
-  const std::size_t slot = Slot<S>();
+  // Names spelled out: a using-directive here would meet the helpers of every source that
+  // includes this header.
+  world_local_detail::Table& table = world_local_detail::TableOf(world);
+  const std::size_t slot = world_local_detail::Slot<S>();
   if (slot >= table.size()) table.resize(slot + 1);
-  if (!table[slot]) table[slot] = std::make_unique<Holder<S>>();
-  return static_cast<Holder<S>&>(*table[slot]).value;
+  if (!table[slot]) table[slot] = std::make_unique<world_local_detail::Holder<S>>();
+  return static_cast<world_local_detail::Holder<S>&>(*table[slot]).value;
 }
 
 // The world's S if it has been made, else nullptr (never makes it).
 template <class S>
 S* FindWorldLocal(const World& world) {
-  using namespace world_local_detail;
-  Table& table = TableOf(world);
-  const std::size_t slot = Slot<S>();
+  world_local_detail::Table& table = world_local_detail::TableOf(world);
+  const std::size_t slot = world_local_detail::Slot<S>();
   if (slot >= table.size() || !table[slot]) return nullptr;
-  return &static_cast<Holder<S>&>(*table[slot]).value;
+  return &static_cast<world_local_detail::Holder<S>&>(*table[slot]).value;
 }
 
 }  // namespace engine

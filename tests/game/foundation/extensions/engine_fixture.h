@@ -1,17 +1,18 @@
 #pragma once
-// A running engine with its own data folder, for tests of helpers on scene objects.
+// A running engine with a data folder of its own test, for tests of helpers on scene objects.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/runtime/engine.h"
+#include "tests/common/test_dir.h"
 
 namespace game_testing {
 
 inline engine::EngineDef TestEngineDef(const std::string& name) {
   engine::EngineDef def;
-  def.persistentDataPath = ::testing::TempDir() + "/" + name;
-  def.assetsPath = ::testing::TempDir() + "/" + name + "_assets";
+  def.persistentDataPath = testing_support::TestDir(name).string();
+  def.assetsPath = testing_support::TestDir(name + "_assets").string();
   return def;
 }
 
